@@ -1,0 +1,50 @@
+#pragma once
+// The engine log: one stream of messages with a type, callable from any thread.
+// Subscribers see the messages logged on the main thread at once; messages from
+// other threads reach them on the main thread at the next frame (`pumpLog`).
+// Every message also goes to stderr unless that is switched off.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogType { Log, Warning, Error, Assert, Exception };
+
+const char* logTypeName(LogType type);
+
+struct LogMessage {
+  LogType type = LogType::Log;
+  std::string text;
+  std::string stackTrace;
+};
+
+using LogSubscriber = std::function<void(const LogMessage&)>;
+
+void log(LogType type, std::string_view text, std::string_view stackTrace = {});
+inline void logInfo(std::string_view text) { log(LogType::Log, text); }
+inline void logWarning(std::string_view text) { log(LogType::Warning, text); }
+inline void logError(std::string_view text) { log(LogType::Error, text); }
+inline void logException(std::string_view text) { log(LogType::Exception, text); }
+
+// Returns an id for unsubscribe.
+int subscribeLog(LogSubscriber subscriber);
+void unsubscribeLog(int id);
+
+// Delivers messages logged on other threads to the subscribers (main thread only).
+void pumpLog();
+
+// The thread that counts as the main thread (the one that runs the frame loop).
+void markMainThread();
+bool isMainThread();
+
+// Writing to stderr (on by default; tests may switch it off).
+void setLogEcho(bool on);
+
+// A bounded record of recent messages, for tests: every message since the last clear.
+std::vector<LogMessage> recentLog();
+void clearRecentLog();
+bool recentLogContains(std::string_view fragment);
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test (CTest), then the tests
+# labelled tsan again in a ThreadSanitizer build.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+jobs="$(nproc)"
+
+build="${BUILD_DIR:-$root/build}"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHARMAKER_WERROR=ON >/dev/null
+cmake --build "$build" -j"$jobs"
+ctest --test-dir "$build" -j"$jobs" --output-on-failure --timeout 300
+
+if [ "${SKIP_TSAN:-0}" != "1" ]; then
+  tsan="${TSAN_BUILD_DIR:-$root/build-tsan}"
+  cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=Debug -DCHARMAKER_TSAN=ON -DCHARMAKER_BENCH=OFF >/dev/null
+  if cmake --build "$tsan" --target help | grep -q tsan_tests; then
+    cmake --build "$tsan" -j"$jobs" --target tsan_tests
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+      ctest --test-dir "$tsan" -L tsan -j"$jobs" --output-on-failure --timeout 300
+  fi
+fi

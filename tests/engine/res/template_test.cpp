@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/res/asset_fields.h"
+#include "engine/res/assets.h"
+#include "engine/res/template.h"
+
+using namespace engine;
+
+namespace {
+
+class Target : public Component {
+ public:
+  float value = 0;
+  std::string label;
+  void SetValue(float v) { value = v; }
+};
+
+class Holder : public Component {
+ public:
+  Target* target = nullptr;
+  SceneObject* other = nullptr;
+  SpritePtr icon;
+  std::vector<SceneObject*> items;
+  Event<float> changed;
+  int created = 0;
+  bool sawTargetWired = false;
+  void onCreate() override {
+    ++created;
+    sawTargetWired = target != nullptr;
+  }
+};
+
+struct TemplateTest : ::testing::Test {
+  void SetUp() override {
+    auto& r = ComponentRegistry::instance();
+    r.add<Target>("Target").field("label", &Target::label).op("SetValue", &Target::SetValue);
+    r.add<Holder>("Holder")
+        .field("target", &Holder::target)
+        .field("other", &Holder::other)
+        .field("icon", &Holder::icon)
+        .field("items", &Holder::items)
+        .field("changed", &Holder::changed);
+    AssetRegistry::instance().setLoader("sprite", [](const std::string& ref, std::string& err) {
+      if (ref != "atlas:ui/star") {
+        err = "no sprite " + ref;
+        return std::shared_ptr<void>();
+      }
+      return std::static_pointer_cast<void>(Sprite::fromImage(ref, Image(2, 2)));
+    });
+  }
+  void TearDown() override { AssetRegistry::instance().clearAll(); }
+};
+
+const char* kGood = R"({
+  "name": "Panel", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+  "components": [ { "type": "Holder",
+      "target": {"$ref": "BG/Slider"}, "other": {"$ref": "BG"},
+      "icon": {"$asset": "atlas:ui/star"},
+      "items": [ {"$ref": "BG"}, {"$ref": "BG/Slider"} ],
+      "changed": [ {"$call": "BG/Slider:Target.SetValue"} ] } ],
+  "children": [ { "name": "BG", "active": false, "children": [
+      { "name": "Slider", "rect": {"pos": [10, 20], "size": [300, 40]},
+        "components": [ {"type": "Target", "label": "s"} ] } ] } ]
+})";
+
+TEST_F(TemplateTest, ReferencesAssetsAndBoundOperationsAreWired) {
+  Scene scene;
+  std::string err;
+  auto t = Template::parse(kGood, "Prefabs/Test", err);
+  ASSERT_TRUE(t) << err;
+  SceneObject* root = t->instantiate(scene, nullptr, err);
+  ASSERT_TRUE(root) << err;
+  auto* h = root->getComponent<Holder>();
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->created, 1);
+  EXPECT_TRUE(h->sawTargetWired);  // creation hooks run after wiring
+  ASSERT_TRUE(h->target);
+  EXPECT_EQ(h->target->label, "s");
+  EXPECT_EQ(h->other, root->find("BG"));
+  EXPECT_FALSE(root->find("BG")->activeSelf());
+  ASSERT_TRUE(h->icon);
+  EXPECT_EQ(h->items.size(), 2u);
+  h->changed.invoke(0.75f);
+  EXPECT_FLOAT_EQ(h->target->value, 0.75f);
+  EXPECT_FLOAT_EQ(root->find("BG/Slider")->anchoredPosition().y, 20);
+  // A second copy is independent.
+  SceneObject* copy = t->instantiate(scene, nullptr, err);
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy->getComponent<Holder>()->target, h->target);
+}
+
+struct BadCase {
+  const char* name;
+  const char* json;
+  const char* mustMention;
+};
+
+TEST_F(TemplateTest, ErrorsNameFileAndPathAndLeaveNothing) {
+  const BadCase cases[] = {
+      {"unknown field", R"({"name":"P","children":[{"name":"C","components":[{"type":"Target","lable":"x"}]}]})",
+       "Prefabs/Bad: P/C: Target: unknown field 'lable'"},
+      {"unknown type", R"({"name":"P","components":[{"type":"Nope"}]})", "unknown component type 'Nope'"},
+      {"bad path", R"({"name":"P","components":[{"type":"Holder","target":{"$ref":"Missing"}}]})",
+       "Holder.target: no object at path 'Missing'"},
+      {"bad operation",
+       R"({"name":"P","components":[{"type":"Target"},{"type":"Holder","changed":[{"$call":":Target.Nope"}]}]})",
+       "Target has no operation 'Nope'"},
+      {"bad asset", R"({"name":"P","components":[{"type":"Holder","icon":{"$asset":"atlas:none"}}]})",
+       "Holder.icon"},
+      {"wrong type", R"({"name":"P","components":[{"type":"Target","label":3}]})", "expected a string"},
+  };
+  for (auto& c : cases) {
+    Scene scene;
+    std::string err;
+    auto t = Template::parse(c.json, "Prefabs/Bad", err);
+    ASSERT_TRUE(t) << c.name;
+    EXPECT_EQ(t->instantiate(scene, nullptr, err), nullptr) << c.name;
+    EXPECT_NE(err.find(c.mustMention), std::string::npos) << c.name << ": " << err;
+    EXPECT_EQ(scene.rootCount(), 0) << c.name;
+  }
+}
+
+TEST_F(TemplateTest, NotJsonIsRefused) {
+  std::string err;
+  EXPECT_FALSE(Template::parse("{ nope", "Prefabs/X", err));
+  EXPECT_NE(err.find("Prefabs/X"), std::string::npos);
+}
+
+}  // namespace
