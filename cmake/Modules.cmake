@@ -24,6 +24,8 @@ function(_charmaker_test_exe target labels)
   target_compile_definitions(${target} PRIVATE
     CHARMAKER_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CHARMAKER_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # A list of labels must reach the test properties as one argument.
+  string(REPLACE ";" "\\;" labels "${labels}")
   gtest_discover_tests(${target}
     PROPERTIES LABELS "${labels}"
     DISCOVERY_TIMEOUT 120)

@@ -134,6 +134,7 @@ void Scene::destroyNow(SceneObject* o) {
       if (c->created_) guarded("onDestroy", [&] { c->onDestroy(); });
       forgetComponent(c.get());
     }
+  for (auto* x : all) notifyDestroyed(x);
   for (auto& d : destroys_)
     if (std::find(all.begin(), all.end(), d.object) != all.end()) d.object = nullptr;
   auto owned = o->detach();
@@ -229,6 +230,7 @@ void Scene::forgetComponent(Component* c) {
   for (auto& t : tasks_)
     if (t.owner == c) t.handle->running = false;
   std::erase_if(invokes_, [c](auto& e) { return e.owner == c; });
+  notifyDestroyed(c);
 }
 
 void Scene::adoptRoot(std::unique_ptr<SceneObject> object, int index) {
@@ -268,6 +270,23 @@ int Scene::addFrameHook(FramePhase phase, std::function<void(float)> hook) {
 
 void Scene::removeFrameHook(int id) {
   std::erase_if(hooks_, [id](auto& h) { return h.id == id; });
+}
+
+int Scene::addDestroyListener(std::function<void(const void*)> listener) {
+  int id = nextHookId_++;
+  destroyListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Scene::removeDestroyListener(int id) {
+  std::erase_if(destroyListeners_, [id](auto& l) { return l.first == id; });
+}
+
+void Scene::notifyDestroyed(const void* gone) {
+  for (std::size_t i = 0; i < destroyListeners_.size(); ++i) {
+    auto fn = destroyListeners_[i].second;
+    guarded("destroy listener", [&] { fn(gone); });
+  }
 }
 
 void Scene::addAfterLoadHook(std::function<void()> hook) {

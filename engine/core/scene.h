@@ -70,6 +70,11 @@ class Scene {
   // Runs once after the scene has loaded (Scene::notifyLoaded), in registration order.
   // Registered after the load: runs at once.
   void addAfterLoadHook(std::function<void()> hook);
+  // Listeners told of every object and component as it is destroyed (after its
+  // destroy hooks, before it is freed), by address: a SceneObject* or a Component*
+  // as an opaque key. For modules that keep plain pointers to scene things (tweens).
+  int addDestroyListener(std::function<void(const void* gone)> listener);
+  void removeDestroyListener(int id);
   void notifyLoaded();
   bool loaded() const { return loaded_; }
 
@@ -117,6 +122,7 @@ class Scene {
   void runDestroys();
   void createComponent(Component* c);
   void destroyNow(SceneObject* o);
+  void notifyDestroyed(const void* gone);
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // creation order; null once gone
@@ -148,6 +154,7 @@ class Scene {
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
   std::vector<std::function<void()>> afterLoad_;
+  std::vector<std::pair<int, std::function<void(const void*)>>> destroyListeners_;
   bool loaded_ = false;
 
   double time_ = 0;

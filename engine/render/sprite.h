@@ -52,6 +52,14 @@ class Sprite {
   float pivotX = 0.5f;         // pivot, 0..1 from the left
   float pivotY = 0.5f;         // pivot, 0..1 from the bottom
   float pixelsPerUnit = 1.0f;  // canvas units per pixel are 1 / pixelsPerUnit
+  // A trimmed sprite: the picture it stands for is fullW x fullH pixels, of which
+  // only `rect` is stored, at (trimX, trimY) from the picture's top-left corner.
+  // An image draws the whole picture's quad; the trimmed-away border is clear.
+  // Zero full size means untrimmed (the picture is the rect).
+  int fullW = 0, fullH = 0;
+  int trimX = 0, trimY = 0;
+  int pictureWidth() const { return fullW > 0 ? fullW : rect.w; }
+  int pictureHeight() const { return fullH > 0 ? fullH : rect.h; }
 
   int width() const { return rect.w; }
   int height() const { return rect.h; }

@@ -1,0 +1,70 @@
+#include "engine/bridge/overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace engine::bridge {
+namespace {
+
+struct Overlays {
+  std::mutex mutex;
+  std::vector<Overlay> items;
+};
+
+Overlays& overlays() {
+  static Overlays o;
+  return o;
+}
+
+int roundPixel(float fraction, int window, float pixels) {
+  return static_cast<int>(std::lround(fraction * static_cast<float>(window) + pixels));
+}
+
+}  // namespace
+
+PixelRect resolveOverlayRect(const OverlayRect& r, int windowWidth, int windowHeight) {
+  return {roundPixel(r.fx, windowWidth, r.x), roundPixel(r.fy, windowHeight, r.y),
+          std::max(0, roundPixel(r.fw, windowWidth, r.w)),
+          std::max(0, roundPixel(r.fh, windowHeight, r.h))};
+}
+
+void setOverlay(Overlay overlay) {
+  std::lock_guard lock(overlays().mutex);
+  auto& items = overlays().items;
+  auto it = std::find_if(items.begin(), items.end(),
+                         [&](const Overlay& o) { return o.name == overlay.name; });
+  if (it != items.end()) {
+    *it = std::move(overlay);
+  } else {
+    items.push_back(std::move(overlay));
+  }
+}
+
+bool setOverlayVisible(std::string_view name, bool visible) {
+  std::lock_guard lock(overlays().mutex);
+  for (Overlay& o : overlays().items) {
+    if (o.name == name) {
+      o.visible = visible;
+      return true;
+    }
+  }
+  return false;
+}
+
+void removeOverlay(std::string_view name) {
+  std::lock_guard lock(overlays().mutex);
+  std::erase_if(overlays().items, [&](const Overlay& o) { return o.name == name; });
+}
+
+void clearOverlays() {
+  std::lock_guard lock(overlays().mutex);
+  overlays().items.clear();
+}
+
+std::vector<Overlay> overlaySnapshot() {
+  std::lock_guard lock(overlays().mutex);
+  return overlays().items;
+}
+
+}  // namespace engine::bridge

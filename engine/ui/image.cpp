@@ -1,0 +1,232 @@
+#include "engine/ui/image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/ui/renderer.h"
+
+namespace engine {
+
+// The photo filters of a "MyShader" material, on straight colour c = (r, g, b) in 0..1,
+// applied in this order (each a colour matrix; the product is applied once):
+//   _RecolorFade1 f1: c = lerp(c, sepia(c), f1), sepia the classic sepia-tone matrix
+//   _RecolorFade2 f2: c = lerp(c, luma(c) * (0.80, 0.95, 1.15), f2), a cool blue tone
+//   _Brightness   b:  c = c * b
+//   _Contrast     k:  c = (c - 0.5) * k + 0.5
+//   _Saturation   s:  c = lerp(luma(c), c, s)
+// with luma(c) = 0.299 r + 0.587 g + 0.114 b; alpha is untouched and results clamp to
+// 0..1. The filters act on the sprite's pixels; "_Color" and the image colour then
+// multiply the filtered picture. Neutral values (0, 0, 1, 1, 1) skip the pass, so
+// the picture stays exactly as it is.
+std::optional<ColorMatrix> pictureFilterMatrix(const Material& m) {
+  if (m.shader() != Material::kPictureShader) return std::nullopt;
+  const float f1 = clamp01(m.getFloat("_RecolorFade1", 0.0f));
+  const float f2 = clamp01(m.getFloat("_RecolorFade2", 0.0f));
+  const float b = m.getFloat("_Brightness", 1.0f);
+  const float k = m.getFloat("_Contrast", 1.0f);
+  const float s = m.getFloat("_Saturation", 1.0f);
+  if (f1 == 0 && f2 == 0 && b == 1 && k == 1 && s == 1) return std::nullopt;
+
+  // A colour matrix from a 3 x 3 block and an offset (alpha row identity).
+  auto make = [](const float rgb[3][3], const float off[3]) {
+    ColorMatrix cm;
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) cm.m[i * 5 + j] = rgb[i][j];
+      cm.m[i * 5 + 3] = 0;
+      cm.m[i * 5 + 4] = off[i];
+    }
+    return cm;
+  };
+  const float L[3] = {0.299f, 0.587f, 0.114f};
+  const float zero[3] = {0, 0, 0};
+  auto blend = [&](const float target[3][3], float t) {
+    float rgb[3][3];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) rgb[i][j] = (i == j ? 1 - t : 0) + t * target[i][j];
+    return make(rgb, zero);
+  };
+  const float sepia[3][3] = {{0.393f, 0.769f, 0.189f}, {0.349f, 0.686f, 0.168f},
+                             {0.272f, 0.534f, 0.131f}};
+  const float tone[3] = {0.80f, 0.95f, 1.15f};
+  float cool[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) cool[i][j] = tone[i] * L[j];
+  const float bright[3][3] = {{b, 0, 0}, {0, b, 0}, {0, 0, b}};
+  const float con[3][3] = {{k, 0, 0}, {0, k, 0}, {0, 0, k}};
+  const float conOff[3] = {0.5f * (1 - k), 0.5f * (1 - k), 0.5f * (1 - k)};
+  float sat[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) sat[i][j] = (i == j ? s : 0) + (1 - s) * L[j];
+
+  ColorMatrix out = make(sat, zero) * make(con, conOff) * make(bright, zero) * blend(cool, f2) *
+                    blend(sepia, f1);
+  if (out.isIdentity()) return std::nullopt;
+  return out;
+}
+
+void UIImage::setNativeSize() {
+  SceneObject* o = object();
+  if (!o || !sprite) return;
+  const float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 1.0f;
+  o->setSizeWithCurrentAnchors(0, static_cast<float>(sprite->width()) / ppu);
+  o->setSizeWithCurrentAnchors(1, static_cast<float>(sprite->height()) / ppu);
+}
+
+namespace {
+
+// Fills a local rectangle with a premultiplied colour.
+void fillLocalRect(RenderTarget& target, const Affine2D& toPx, const LocalRect& r, Color tint) {
+  if (toPx.b == 0 && toPx.c == 0) {
+    double x0, y0, x1, y1;
+    toPx.apply(r.x, r.y, &x0, &y0);
+    toPx.apply(r.x + r.width, r.y + r.height, &x1, &y1);
+    const auto px = [](double v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e9, 1e9)); };
+    const int ax = px(std::min(x0, x1)), bx = px(std::max(x0, x1));
+    const int ay = px(std::min(y0, y1)), by = px(std::max(y0, y1));
+    fillRect(target.image, {ax, ay, bx - ax, by - ay}, tint, target.clip());
+    return;
+  }
+  // Rotated: a white picture about the rectangle's pixel size, so edges fade over ~1 px.
+  const double sx = std::hypot(toPx.a, toPx.b), sy = std::hypot(toPx.c, toPx.d);
+  const int w = std::clamp(static_cast<int>(std::ceil(r.width * sx)), 1, 4096);
+  const int h = std::clamp(static_cast<int>(std::ceil(r.height * sy)), 1, 4096);
+  Image white(w, h);
+  std::fill(white.rgba.begin(), white.rgba.end(), 255);
+  const Affine2D toLocal{r.width / w, 0, 0, -static_cast<double>(r.height) / h, r.x, r.y + r.height};
+  drawImage(target.image, white, {0, 0, w, h}, toPx * toLocal, tint, target.clip());
+}
+
+// A copy of `r` of `src` with its edge pixels repeated once around it.
+Image paddedCopy(const Image& src, const RectI& r) {
+  Image out(r.w + 2, r.h + 2);
+  for (int y = 0; y < r.h + 2; ++y)
+    for (int x = 0; x < r.w + 2; ++x) {
+      const int sx = std::clamp(r.x + x - 1, std::max(0, r.x), std::min(src.width, r.x + r.w) - 1);
+      const int sy = std::clamp(r.y + y - 1, std::max(0, r.y), std::min(src.height, r.y + r.h) - 1);
+      if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height) continue;
+      std::copy_n(src.pixel(sx, sy), 4, out.pixel(x, y));
+    }
+  return out;
+}
+
+}  // namespace
+
+void UIImage::draw(RenderTarget& target) const {
+  SceneObject* o = object();
+  if (!o || target.clipEmpty()) return;
+  LocalRect r = o->rect();
+  if (!(r.width > 0) || !(r.height > 0)) return;
+
+  Color c = color;
+  const bool picture = material && material->shader() == Material::kPictureShader;
+  if (picture) {
+    const Color mc = material->getColor("_Color");
+    c = {c.r * mc.r, c.g * mc.g, c.b * mc.b, c.a * mc.a};
+  }
+  const float a = clamp01(c.a) * groupAlpha();
+  if (a <= 0) return;
+  const Color tint{clamp01(c.r) * a, clamp01(c.g) * a, clamp01(c.b) * a, a};
+  const Affine2D toPx = target.objectToPixels(*o);
+
+  if (!sprite || !sprite->texture) {
+    fillLocalRect(target, toPx, r, tint);
+    return;
+  }
+  const Image& page = sprite->texture->image();
+  RectI src = sprite->rect;
+  const int sw = src.w, sh = src.h;
+  if (page.empty() || sw <= 0 || sh <= 0) return;
+
+  if (preserveAspect) {
+    const float aspect = static_cast<float>(sw) / static_cast<float>(sh);
+    if (r.width / r.height > aspect) {
+      const float w = r.height * aspect;
+      r.x += (r.width - w) * 0.5f;
+      r.width = w;
+    } else {
+      const float h = r.width / aspect;
+      r.y += (r.height - h) * 0.5f;
+      r.height = h;
+    }
+  }
+  if (type == Type::Filled) {
+    const float amount = clamp01(fillAmount);
+    if (fillMethod == FillMethod::Horizontal) {
+      const int cw = static_cast<int>(std::lround(sw * amount));
+      if (cw <= 0) return;
+      const float dw = r.width * static_cast<float>(cw) / static_cast<float>(sw);
+      if (fillOrigin == kOriginRight) {
+        src.x += sw - cw;
+        r.x += r.width - dw;
+      }
+      src.w = cw;
+      r.width = dw;
+    } else {
+      const int ch = static_cast<int>(std::lround(sh * amount));
+      if (ch <= 0) return;
+      const float dh = r.height * static_cast<float>(ch) / static_cast<float>(sh);
+      if (fillOrigin == kOriginTop) {
+        r.y += r.height - dh;  // keeps the top rows of the sprite
+      } else {
+        src.y += sh - ch;  // keeps the bottom rows
+      }
+      src.h = ch;
+      r.height = dh;
+    }
+  }
+  const Affine2D spriteToLocal{r.width / src.w, 0, 0, -static_cast<double>(r.height) / src.h,
+                               r.x, r.y + r.height};
+  const Affine2D transform = toPx * spriteToLocal;
+
+  const Image* source = &page;
+  const void* sourceKey = sprite->texture.get();
+  unsigned sourceVersion = 0;
+  RectI region = src;
+  if (picture) {
+    if (auto fm = pictureFilterMatrix(*material)) {
+      FilterCache& fc = filterCache_;
+      if (fc.texture != sprite->texture.get() || !(fc.rect == sprite->rect) || !(fc.matrix == *fm) ||
+          fc.pixels.empty()) {
+        const RectI sr = sprite->rect;
+        const int x0 = std::max(0, sr.x), y0 = std::max(0, sr.y);
+        const int x1 = std::min(page.width, sr.x + sr.w), y1 = std::min(page.height, sr.y + sr.h);
+        Image copy(sr.w, sr.h);
+        for (int y = y0; y < y1; ++y)
+          std::copy_n(page.pixel(x0, y), static_cast<std::size_t>(std::max(0, x1 - x0)) * 4,
+                      copy.pixel(x0 - sr.x, y - sr.y));
+        applyColorMatrix(copy, {0, 0, sr.w, sr.h}, *fm);
+        fc = {sprite->texture.get(), sr, *fm, std::move(copy), fc.version + 1};
+      }
+      source = &fc.pixels;
+      sourceKey = &fc;
+      sourceVersion = fc.version;
+      region = {src.x - sprite->rect.x, src.y - sprite->rect.y, src.w, src.h};
+    }
+  }
+  const bool axisAligned = transform.b == 0 && transform.c == 0;
+  if (axisAligned && (std::abs(transform.a) > 1.0001 || std::abs(transform.d) > 1.0001)) {
+    PadCache& pc = padCache_;
+    if (pc.source != sourceKey || pc.version != sourceVersion || !(pc.rect == region) ||
+        pc.pixels.empty()) {
+      pc = {sourceKey, sourceVersion, region, paddedCopy(*source, region)};
+    }
+    // Pixels whose centres lie inside the drawn rectangle.
+    double x0, y0, x1, y1;
+    transform.apply(0, 0, &x0, &y0);
+    transform.apply(region.w, region.h, &x1, &y1);
+    const auto px = [](double v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e9, 1e9)); };
+    const int ax = px(std::min(x0, x1)), bx = px(std::max(x0, x1));
+    const int ay = px(std::min(y0, y1)), by = px(std::max(y0, y1));
+    const RectI clip = target.clip();
+    const int cx0 = std::max(ax, clip.x), cy0 = std::max(ay, clip.y);
+    const int cx1 = std::min(bx, clip.x + clip.w), cy1 = std::min(by, clip.y + clip.h);
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    drawImage(target.image, pc.pixels, {0, 0, region.w + 2, region.h + 2},
+              transform * Affine2D::translation(-1, -1), tint, RectI{cx0, cy0, cx1 - cx0, cy1 - cy0});
+    return;
+  }
+  drawImage(target.image, *source, region, transform, tint, target.clip());
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// The UI image: a sprite drawn into its object's rectangle.
+//
+// The class is UIImage because engine::Image is the pixel buffer; templates name it
+// "Image". Template fields ("Image"):
+//   color          colour, multiplies the sprite ([r, g, b, a] or "#RRGGBBAA")
+//   raycastTarget  bool, whether input may hit it (default true)
+//   material       {"$asset": "Materials/..."}: the image's own copy of a material
+//   sprite         {"$asset": "atlas:name"} or a resource path; null draws a plain
+//                  rectangle of `color`
+//   preserveAspect bool: fit the sprite's aspect inside the rectangle, centred
+//   type           "Simple" | "Filled"
+//   fillMethod     "Horizontal" | "Vertical"
+//   fillOrigin     0 | 1: horizontal Left | Right, vertical Bottom | Top
+//   fillAmount     0..1, the part of the sprite shown from the origin (Filled)
+//
+// Materials with the shader "MyShader" multiply the picture by "_Color" and apply the
+// photo filters (formulas in ui/image.cpp, pictureFilterMatrix).
+#include <memory>
+#include <optional>
+
+#include "engine/core/image.h"
+#include "engine/render/raster.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+// The colour matrix of a "MyShader" material's photo filters, or nullopt when the
+// material is not a MyShader material or its filters are neutral (0, 0, 1, 1, 1).
+std::optional<ColorMatrix> pictureFilterMatrix(const Material& m);
+
+class UIImage : public Graphic {
+ public:
+  enum class Type { Simple, Filled };
+  enum class FillMethod { Horizontal, Vertical };
+  enum FillOrigin { kOriginLeft = 0, kOriginRight = 1, kOriginBottom = 0, kOriginTop = 1 };
+
+  SpritePtr sprite;
+  bool preserveAspect = false;
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;
+  float fillAmount = 1.0f;
+
+  // Sizes the rectangle to the sprite's pixels (divided by its pixels per unit).
+  void setNativeSize();
+
+  void draw(RenderTarget& target) const override;
+
+ private:
+  // The filtered copy of the sprite's pixels for a MyShader material with filters.
+  struct FilterCache {
+    const Texture* texture = nullptr;
+    RectI rect;
+    ColorMatrix matrix;
+    Image pixels;
+    unsigned version = 0;
+  };
+  // The drawn region with its edge pixels repeated once around it, for magnified
+  // axis-aligned drawing: edges then stay sharp at the rectangle instead of fading
+  // over a whole source pixel.
+  struct PadCache {
+    const void* source = nullptr;
+    unsigned version = 0;
+    RectI rect;
+    Image pixels;
+  };
+  mutable FilterCache filterCache_;
+  mutable PadCache padCache_;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// The software renderer of canvases.
+//
+// World space under a canvas is screen pixels with the origin at the bottom left,
+// y up; a render target's image rows run top to bottom, so world (x, y) lands on
+// image pixel (x, H - y). A 3D rotation projects orthographically onto the canvas
+// plane: the x and y rows of an object's world matrix are its 2D affine transform.
+//
+// Drawing order (renderScene):
+//   - canvases are the root objects with a Canvas component; "ModelCanvas",
+//     "ChoseCanvas", "UICanvas" form a fixed block in that order (the last on top);
+//     any other canvas draws below the block when its sortingOrder is negative and
+//     above it otherwise, by sortingOrder, ties in root order;
+//   - inside a canvas, objects draw depth first in child order (later over earlier),
+//     an object's graphics in component order before its children; inactive objects
+//     and disabled graphics are skipped; a RectMask clips its descendants to its
+//     rectangle (screen-aligned bounds);
+//   - then the bridge overlays (engine/bridge/overlay.h), in their order, on top.
+#include <optional>
+#include <vector>
+
+#include "engine/core/image.h"
+#include "engine/core/math.h"
+#include "engine/render/raster.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+
+// An image being drawn into: W x H premultiplied RGBA8 and a stack of clip rectangles.
+class RenderTarget {
+ public:
+  RenderTarget(int w, int h) : image(w, h) {}
+  explicit RenderTarget(Image img) : image(std::move(img)) {}
+
+  Image image;
+
+  int width() const { return image.width; }
+  int height() const { return image.height; }
+  // World (screen pixels, y up) to image pixels (y down).
+  Affine2D worldToPixels() const;
+  // The image-pixel transform of an object's local space (its world matrix's x/y rows,
+  // then worldToPixels). Coefficients within 1e-4 of a whole number are snapped to it,
+  // so axis-aligned layouts copy pixels exactly.
+  Affine2D objectToPixels(const SceneObject& o) const;
+
+  // The current clip in image pixels: the intersection of the pushed rectangles,
+  // or the whole image.
+  RectI clip() const;
+  // Pushes the intersection of `r` (image pixels) with the current clip.
+  void pushClip(const RectI& r);
+  void popClip();
+  bool clipEmpty() const {
+    RectI c = clip();
+    return c.w <= 0 || c.h <= 0;
+  }
+
+ private:
+  std::vector<RectI> clips_;
+};
+
+// The axis-aligned bounds, in image pixels, of an object's rectangle.
+RectI pixelBounds(const RenderTarget& target, const SceneObject& o);
+
+// Clips the descendants of its object to the object's rectangle (scroll viewports).
+class RectMask : public Component {};
+
+// Lays every root canvas of the scene out for its screen size.
+void layoutCanvases(Scene& scene);
+
+// Draws every active canvas of the scene into `out`, then the overlays. `out` keeps its
+// size (an empty image takes the scene's screen size); every canvas is laid out for
+// that size first. The background is opaque black.
+void renderScene(Scene& scene, Image& out);
+
+// Draws one canvas's object tree into a target (no clearing, no layout).
+void renderCanvas(const Canvas& canvas, RenderTarget& target);
+
+// Lays the canvas out for a w x h target, draws it alone onto a transparent image and
+// restores its layout. Inactive or missing canvas: a transparent image.
+Image renderCanvasOffscreen(Canvas* canvas, int w, int h);
+
+}  // namespace engine
