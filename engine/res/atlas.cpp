@@ -39,6 +39,14 @@ std::optional<int> intAt(const Json& arr, std::size_t i) {
   return static_cast<int>(n);
 }
 
+// A whole picture's size or a trim offset.
+std::optional<int> pictureIntAt(const Json& arr, std::size_t i) {
+  if (!arr.is_array() || i >= arr.size() || !arr[i].is_number_integer()) return std::nullopt;
+  auto n = arr[i].get<std::int64_t>();
+  if (n < 0 || n > kMaxTrimmedPictureSize) return std::nullopt;
+  return static_cast<int>(n);
+}
+
 struct Placement {
   std::size_t entry;
   int page, x, y;
@@ -132,6 +140,18 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::load(std::vector<std::uint8_t> payload
       sp->pivotX = (*pivot)[0].get<float>();
       sp->pivotY = (*pivot)[1].get<float>();
     }
+    if (const Json* full = jsonMember(s, "full")) {
+      auto fw = pictureIntAt(*full, 0), fh = pictureIntAt(*full, 1);
+      auto tx = pictureIntAt(*full, 2), ty = pictureIntAt(*full, 3);
+      if (full->size() != 4 || !fw || !fh || !tx || !ty || *fw == 0 || *fh == 0 ||
+          *tx + *w > *fw || *ty + *h > *fh) {
+        return bad();
+      }
+      sp->fullW = *fw;
+      sp->fullH = *fh;
+      sp->trimX = *tx;
+      sp->trimY = *ty;
+    }
     atlas->sprites_.emplace(spriteName, std::move(sp));
   }
   return atlas;
@@ -155,7 +175,40 @@ AtlasBuilder::AtlasBuilder(int maxPageSize, int padding)
     : maxPageSize_(std::clamp(maxPageSize, 1, kMaxAtlasPageSize)),
       padding_(std::clamp(padding, 0, 64)) {}
 
-bool AtlasBuilder::add(std::string name, Image straight, float pivotX, float pivotY) {
+TrimmedImage trimToContent(const Image& straight) {
+  if (straight.empty() ||
+      straight.rgba.size() != static_cast<std::size_t>(straight.width) * straight.height * 4) {
+    return {straight, {}};
+  }
+  int x0 = straight.width, y0 = straight.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < straight.height; ++y) {
+    const std::uint8_t* row = straight.pixel(0, y);
+    int first = -1, last = -1;
+    for (int x = 0; x < straight.width; ++x) {
+      if (row[x * 4 + 3] != 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (first < 0) continue;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  if (x1 < 0) x0 = y0 = x1 = y1 = 0;  // wholly clear: one clear pixel
+  TrimmedImage out;
+  out.trim = {straight.width, straight.height, x0, y0};
+  out.image = Image(x1 - x0 + 1, y1 - y0 + 1);
+  for (int y = 0; y < out.image.height; ++y) {
+    std::memcpy(out.image.pixel(0, y), straight.pixel(x0, y0 + y),
+                static_cast<std::size_t>(out.image.width) * 4);
+  }
+  return out;
+}
+
+bool AtlasBuilder::add(std::string name, Image straight, float pivotX, float pivotY,
+                       AtlasTrim trim) {
   if (name.empty()) {
     logError("atlas builder: a sprite needs a name");
     return false;
@@ -176,7 +229,14 @@ bool AtlasBuilder::add(std::string name, Image straight, float pivotX, float piv
              std::to_string(maxPageSize_) + ")");
     return false;
   }
-  images_.push_back({std::move(name), std::move(straight), pivotX, pivotY});
+  if (trim.trimmed() &&
+      (trim.fullH <= 0 || trim.fullW > kMaxTrimmedPictureSize ||
+       trim.fullH > kMaxTrimmedPictureSize || trim.x < 0 || trim.y < 0 ||
+       trim.x + straight.width > trim.fullW || trim.y + straight.height > trim.fullH)) {
+    logError("atlas builder: sprite \"" + name + "\" does not fit its whole picture");
+    return false;
+  }
+  images_.push_back({std::move(name), std::move(straight), pivotX, pivotY, trim});
   return true;
 }
 
@@ -253,9 +313,11 @@ std::optional<std::vector<std::uint8_t>> AtlasBuilder::build() const {
   for (std::size_t idx : byName) {
     const Entry& e = images_[idx];
     const Placement& p = placed[idx];
-    sprites[e.name] = {{"page", p.page},
-                       {"rect", {p.x, p.y, e.image.width, e.image.height}},
-                       {"pivot", {e.pivotX, e.pivotY}}};
+    Json& s = sprites[e.name];
+    s = {{"page", p.page},
+         {"rect", {p.x, p.y, e.image.width, e.image.height}},
+         {"pivot", {e.pivotX, e.pivotY}}};
+    if (e.trim.trimmed()) s["full"] = {e.trim.fullW, e.trim.fullH, e.trim.x, e.trim.y};
   }
   index["sprites"] = std::move(sprites);
 

@@ -81,7 +81,8 @@ class AtlasBuilder {
   // is a point of the whole picture.
   bool add(std::string name, Image straight, float pivotX = 0.5f, float pivotY = 0.5f,
            AtlasTrim trim = {});
-  bool add(TrimmedImage trimmed, std::string name, float pivotX = 0.5f, float pivotY = 0.5f) {
+  bool addTrimmed(std::string name, TrimmedImage trimmed, float pivotX = 0.5f,
+                  float pivotY = 0.5f) {
     return add(std::move(name), std::move(trimmed.image), pivotX, pivotY, trimmed.trim);
   }
   std::size_t size() const { return images_.size(); }

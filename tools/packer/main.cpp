@@ -3,20 +3,28 @@
 //
 //   charmaker-pack --key-setting bundleKey --out FILE
 //                  [--settings FILE] [--page-size N]
-//                  --atlas NAME --images DIR [--atlas NAME --images DIR ...]
+//                  --atlas NAME --images DIR [--trims FILE]
+//                  [--atlas NAME --images DIR [--trims FILE] ...]
 //
 // Every PNG under DIR (searched recursively) becomes the sprite named by its path
-// relative to DIR without ".png" ("ui/panel.png" -> "ui/panel"). The bundle key is the
+// relative to DIR without ".png" ("ui/panel.png" -> "ui/panel"). --trims names a JSON
+// object of trimmed sprites, "name": [fullW, fullH, x, y]: the PNG holds only the part
+// of a fullW x fullH picture whose top-left corner is at (x, y); every name in it must
+// have a PNG. The bundle key is the
 // deployment setting named by --key-setting (see engine/res/settings.h); --settings
 // names the settings file used when CHARMAKER_SETTINGS is not set.
 // Exit status: 0 done, 1 failed, 2 bad arguments.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/codec/file_io.h"
+#include "engine/codec/json.h"
 #include "engine/codec/png.h"
 #include "engine/core/log.h"
 #include "engine/res/atlas.h"
@@ -30,13 +38,14 @@ namespace {
 struct AtlasJob {
   std::string name;
   fs::path images;
+  fs::path trims;
 };
 
 int usage(const std::string& why) {
   std::fprintf(stderr,
                "charmaker-pack: %s\n"
                "usage: charmaker-pack --key-setting NAME --out FILE [--settings FILE] "
-               "[--page-size N] --atlas NAME --images DIR [--atlas NAME --images DIR ...]\n",
+               "[--page-size N] --atlas NAME --images DIR [--trims FILE] [--atlas ...]\n",
                why.c_str());
   return 2;
 }
@@ -46,6 +55,33 @@ bool isPng(const fs::path& p) {
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".png";
+}
+
+// The trims file: "name": [fullW, fullH, x, y] per trimmed sprite.
+std::optional<std::map<std::string, engine::AtlasTrim>> readTrims(const fs::path& file) {
+  std::map<std::string, engine::AtlasTrim> out;
+  if (file.empty()) return out;
+  std::string err;
+  auto bytes = engine::readFile(file.string(), 64u << 20, &err);
+  auto json = bytes ? engine::parseJson(std::string_view(
+                          reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                                        &err)
+                    : std::nullopt;
+  if (!json || !json->is_object()) {
+    engine::logError("charmaker-pack: cannot read the trims file " + file.string() + ": " + err);
+    return std::nullopt;
+  }
+  for (const auto& [name, v] : json->items()) {
+    bool ok = v.is_array() && v.size() == 4;
+    for (std::size_t i = 0; ok && i < 4; ++i) ok = v[i].is_number_integer();
+    if (!ok) {
+      engine::logError("charmaker-pack: the trim of \"" + name + "\" in " + file.string() +
+                       " is not [fullW, fullH, x, y]");
+      return std::nullopt;
+    }
+    out[name] = {v[0].get<int>(), v[1].get<int>(), v[2].get<int>(), v[3].get<int>()};
+  }
+  return out;
 }
 
 std::optional<std::vector<std::uint8_t>> buildAtlas(const AtlasJob& job, int pageSize) {
@@ -59,23 +95,51 @@ std::optional<std::vector<std::uint8_t>> buildAtlas(const AtlasJob& job, int pag
     engine::logError("charmaker-pack: cannot read the folder " + job.images.string());
     return std::nullopt;
   }
+  auto trims = readTrims(job.trims);
+  if (!trims) return std::nullopt;
   std::sort(files.begin(), files.end());
+
+  // Decoding is the slow part: spread it over the cores, then add in file order.
+  std::vector<std::optional<engine::Image>> images(files.size());
+  std::vector<std::string> errors(files.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < files.size(); i = next++) {
+      auto bytes = engine::readFile(files[i].string(), 256u << 20, &errors[i]);
+      if (bytes) images[i] = engine::decodePng(*bytes, &errors[i]);
+    }
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+
   engine::AtlasBuilder builder(pageSize);
-  for (const fs::path& f : files) {
-    fs::path rel = f.lexically_relative(job.images);
-    rel.replace_extension();
-    const std::string name = rel.generic_string();
-    std::string err;
-    auto bytes = engine::readFile(f.string(), 256u << 20, &err);
-    auto image = bytes ? engine::decodePng(*bytes, &err) : std::nullopt;
-    if (!image) {
-      engine::logError("charmaker-pack: cannot decode " + f.string() + ": " + err);
+  std::size_t trimmedFound = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!images[i]) {
+      engine::logError("charmaker-pack: cannot decode " + files[i].string() + ": " + errors[i]);
       return std::nullopt;
     }
-    if (!builder.add(name, std::move(*image))) return std::nullopt;
+    fs::path rel = files[i].lexically_relative(job.images);
+    rel.replace_extension();
+    const std::string name = rel.generic_string();
+    engine::AtlasTrim trim;
+    if (auto it = trims->find(name); it != trims->end()) {
+      trim = it->second;
+      ++trimmedFound;
+    }
+    if (!builder.add(name, std::move(*images[i]), 0.5f, 0.5f, trim)) return std::nullopt;
+    images[i].reset();
   }
   if (builder.size() == 0) {
     engine::logError("charmaker-pack: no PNG files in " + job.images.string());
+    return std::nullopt;
+  }
+  if (trimmedFound != trims->size()) {
+    engine::logError("charmaker-pack: " + job.trims.string() + " names sprites that " +
+                     job.images.string() + " does not hold");
     return std::nullopt;
   }
   return builder.build();
@@ -112,6 +176,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--images") {
       if (jobs.empty() || !jobs.back().images.empty()) return usage("--images must follow --atlas");
       jobs.back().images = value;
+    } else if (arg == "--trims") {
+      if (jobs.empty() || !jobs.back().trims.empty()) return usage("--trims must follow --atlas");
+      jobs.back().trims = value;
     } else {
       return usage("unknown option " + arg);
     }
