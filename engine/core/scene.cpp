@@ -48,7 +48,9 @@ SceneObject* Scene::createObject(std::string name, SceneObject* parent) {
 
 SceneObject* Scene::createUIObject(std::string name, SceneObject* parent) {
   SceneObject* o = createObject(std::move(name), parent);
-  o->rectData().sizeDelta = {100, 100};
+  auto& r = o->rectData();
+  r.sizeDelta = {100, 100};
+  r.anchoredPosition = {0, 0};
   return o;
 }
 

@@ -336,7 +336,8 @@ bool Runner::runCommand(const std::string& raw, std::string& err) {
       err = "wait takes seconds";
       return false;
     }
-    double until = scene_.time() + s - 1e-9;
+    // Half a frame of slack absorbs the rounding of the frame times.
+    double until = scene_.time() + s - 0.5 / opt_.fps;
     while (scene_.time() < until && !closed_ && !scene_.quitRequested()) stepFrame();
   } else if (cmd == "tap") {
     if (rest.empty()) {

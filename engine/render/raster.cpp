@@ -30,18 +30,26 @@ Affine2D Affine2D::rotation(double radians) {
   const double q = radians / (std::numbers::pi / 2);
   if (std::abs(q - std::round(q)) < 1e-12) {
     switch (((static_cast<long long>(std::llround(q)) % 4) + 4) % 4) {
-      case 0: s = 0, c = 1; break;
-      case 1: s = 1, c = 0; break;
-      case 2: s = 0, c = -1; break;
-      default: s = -1, c = 0; break;
+      case 0:
+        s = 0, c = 1;
+        break;
+      case 1:
+        s = 1, c = 0;
+        break;
+      case 2:
+        s = 0, c = -1;
+        break;
+      default:
+        s = -1, c = 0;
+        break;
     }
   }
   return {c, s, -s, c, 0, 0};
 }
 
 Affine2D Affine2D::operator*(const Affine2D& r) const {
-  return {a * r.a + c * r.b,         b * r.a + d * r.b,         a * r.c + c * r.d,
-          b * r.c + d * r.d,         a * r.tx + c * r.ty + tx, b * r.tx + d * r.ty + ty};
+  return {a * r.a + c * r.b, b * r.a + d * r.b,        a * r.c + c * r.d,
+          b * r.c + d * r.d, a * r.tx + c * r.ty + tx, b * r.tx + d * r.ty + ty};
 }
 
 void Affine2D::apply(double x, double y, double* ox, double* oy) const {
@@ -97,7 +105,8 @@ inline void overPixel(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t
   if (tint)
     for (int k = 0; k < 4; ++k) px[k] = div255(px[k] * tint[k]);
   const std::uint32_t ia = 255 - px[3];
-  for (int k = 0; k < 4; ++k) d[k] = static_cast<std::uint8_t>(std::min(255u, px[k] + div255(d[k] * ia)));
+  for (int k = 0; k < 4; ++k)
+    d[k] = static_cast<std::uint8_t>(std::min(255u, px[k] + div255(d[k] * ia)));
 }
 
 void overRowScalar(std::uint8_t* d, const std::uint8_t* s, int n, const std::uint8_t* tint) {
@@ -122,7 +131,8 @@ void overRowSse2(std::uint8_t* d, const std::uint8_t* s, int n, const std::uint8
   const __m128i ones = _mm_set1_epi32(-1);
   const __m128i c80 = _mm_set1_epi16(0x80), c101 = _mm_set1_epi16(0x101);
   __m128i t16 = zero;
-  if constexpr (kTint) t16 = _mm_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3]);
+  if constexpr (kTint)
+    t16 = _mm_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3]);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
@@ -159,11 +169,11 @@ __attribute__((target("avx2"))) void overRowAvx2(std::uint8_t* d, const std::uin
   const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i c80 = _mm256_set1_epi16(0x80), c101 = _mm256_set1_epi16(0x101);
   // Spreads the alpha byte of each pixel over that pixel's four 16-bit lanes.
-  const __m256i shLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1,
-                                        3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-  const __m256i shHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15,
-                                        -1, 11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1,
-                                        15, -1);
+  const __m256i shLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3,
+                                        -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  const __m256i shHi =
+      _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11,
+                       -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
   __m256i t16 = zero;
   if constexpr (kTint)
     t16 = _mm256_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3],
@@ -246,7 +256,8 @@ inline std::uint32_t bilerpScalar(std::uint32_t tl, std::uint32_t tr, std::uint3
                                   std::uint32_t br, std::uint32_t fx, std::uint32_t fy) {
   const std::uint64_t w11 = fx * fy, w10 = fx * (kWeightOne - fy), w01 = (kWeightOne - fx) * fy;
   const std::uint64_t w00 = kWeightOne * kWeightOne - w11 - w10 - w01;
-  const std::uint64_t rb = spread(tl) * w00 + spread(tr) * w10 + spread(bl) * w01 + spread(br) * w11;
+  const std::uint64_t rb =
+      spread(tl) * w00 + spread(tr) * w10 + spread(bl) * w01 + spread(br) * w11;
   const std::uint64_t ga =
       spread(tl >> 8) * w00 + spread(tr >> 8) * w10 + spread(bl >> 8) * w01 + spread(br >> 8) * w11;
   const std::uint32_t r = (rb >> 14) & 0xFF, b = (rb >> 46) & 0xFF;
@@ -319,7 +330,8 @@ void fetchBilinearAxisAligned(std::uint32_t* out, const SourceView& src, std::in
   const int k1 = static_cast<int>(std::max(u, uLast) >> 16) + 1;
   const int count = k1 - k0 + 1;
   thread_local std::vector<std::uint16_t> sumsBuf;
-  if (sumsBuf.size() < static_cast<std::size_t>(count) * 4) sumsBuf.resize(static_cast<std::size_t>(count) * 4);
+  if (sumsBuf.size() < static_cast<std::size_t>(count) * 4)
+    sumsBuf.resize(static_cast<std::size_t>(count) * 4);
   std::uint16_t* sums = sumsBuf.data();
 
   auto rowAt = [&](int r) -> const std::uint8_t* {
@@ -354,7 +366,8 @@ void fetchBilinearAxisAligned(std::uint32_t* out, const SourceView& src, std::in
   for (int i = 0; i < n; ++i, u += du) {
     const int k = static_cast<int>(u >> 16) - k0;
     const std::uint32_t fx = static_cast<std::uint32_t>(u >> (16 - kWeightBits)) & (kWeightOne - 1);
-    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + static_cast<std::size_t>(k) * 4));
+    __m128i p =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + static_cast<std::size_t>(k) * 4));
     p = _mm_unpacklo_epi16(p, _mm_srli_si128(p, 8));
     __m128i r = _mm_madd_epi16(p, _mm_set1_epi32(static_cast<int>((fx << 16) | (kWeightOne - fx))));
     r = _mm_srli_epi32(r, 14);
@@ -408,16 +421,18 @@ Span solveSpan(std::int64_t f0, std::int64_t df, std::int64_t lo, std::int64_t h
 inline Span intersect(Span a, Span b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
 
 bool validImage(const Image& img) {
-  return !img.empty() &&
-         img.rgba.size() == static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4;
+  return !img.empty() && img.rgba.size() == static_cast<std::size_t>(img.width) *
+                                                static_cast<std::size_t>(img.height) * 4;
 }
 
 // `r` intersected with the image and the optional clip; false when nothing is left.
 bool clipRect(const Image& img, RectI r, const std::optional<RectI>& clip, RectI* out) {
   auto cut = [](RectI& a, const RectI& b) {
     const long long x0 = std::max<long long>(a.x, b.x), y0 = std::max<long long>(a.y, b.y);
-    const long long x1 = std::min<long long>(static_cast<long long>(a.x) + a.w, static_cast<long long>(b.x) + b.w);
-    const long long y1 = std::min<long long>(static_cast<long long>(a.y) + a.h, static_cast<long long>(b.y) + b.h);
+    const long long x1 =
+        std::min<long long>(static_cast<long long>(a.x) + a.w, static_cast<long long>(b.x) + b.w);
+    const long long y1 =
+        std::min<long long>(static_cast<long long>(a.y) + a.h, static_cast<long long>(b.y) + b.h);
     a = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max(0LL, x1 - x0)),
          static_cast<int>(std::max(0LL, y1 - y0))};
   };
@@ -468,8 +483,9 @@ void drawTransformed(Image& dst, const SourceView& src, const Affine2D& transfor
   // Beyond these the image is far below a pixel in some direction or far away; the
   // fixed-point maths below would also stop being exact.
   constexpr double kMaxScale = 1 << 20, kMaxOffset = 1e9;
-  if (std::abs(inv->a) > kMaxScale || std::abs(inv->b) > kMaxScale || std::abs(inv->c) > kMaxScale ||
-      std::abs(inv->d) > kMaxScale || std::abs(inv->tx) > kMaxOffset || std::abs(inv->ty) > kMaxOffset)
+  if (std::abs(inv->a) > kMaxScale || std::abs(inv->b) > kMaxScale ||
+      std::abs(inv->c) > kMaxScale || std::abs(inv->d) > kMaxScale ||
+      std::abs(inv->tx) > kMaxOffset || std::abs(inv->ty) > kMaxOffset)
     return;
 
   // Destination bounding box of the source rectangle, one pixel wider for the filter.
@@ -501,7 +517,9 @@ void drawTransformed(Image& dst, const SourceView& src, const Affine2D& transfor
   const std::int64_t du = static_cast<std::int64_t>(fa), dv = static_cast<std::int64_t>(fb);
   const bool bilinear = filter == Filter::Bilinear;
   [[maybe_unused]] const bool axisAligned = fb == 0 && fc == 0;
-  const std::int64_t half = bilinear ? kFix / 2 : 0;
+  // Bilinear taps sit half a pixel off the sample position, which is rounded to the
+  // weight resolution (1/128 pixel) rather than truncated, so it carries no bias.
+  const std::int64_t half = bilinear ? kFix / 2 - (kFix >> (kWeightBits + 1)) : 0;
   const std::int64_t w = src.w, h = src.h;
   // Any tap inside (outer) and all taps inside (inner), as ranges of the tap coordinate.
   const std::int64_t outerLoU = bilinear ? -kFix : 0, outerHiU = w * kFix;
@@ -514,8 +532,10 @@ void drawTransformed(Image& dst, const SourceView& src, const Affine2D& transfor
   for (int y = area.y; y < area.y + area.h; ++y) {
     // Source position of the centre of pixel (0, y), rounded to 16.16 (exact in double).
     const double cy = y + 0.5;
-    const std::int64_t u0 = static_cast<std::int64_t>(std::floor(fa * 0.5 + fc * cy + ftx + 0.5)) - half;
-    const std::int64_t v0 = static_cast<std::int64_t>(std::floor(fb * 0.5 + fd * cy + fty + 0.5)) - half;
+    const std::int64_t u0 =
+        static_cast<std::int64_t>(std::floor(fa * 0.5 + fc * cy + ftx + 0.5)) - half;
+    const std::int64_t v0 =
+        static_cast<std::int64_t>(std::floor(fb * 0.5 + fd * cy + fty + 0.5)) - half;
     const Span outer = intersect(solveSpan(u0, du, outerLoU, outerHiU, row),
                                  solveSpan(v0, dv, outerLoV, outerHiV, row));
     if (outer.empty()) continue;
@@ -529,8 +549,8 @@ void drawTransformed(Image& dst, const SourceView& src, const Affine2D& transfor
       fetchBilinearAxisAligned(out, src, us, vs, du, n);
 #endif
     } else {
-      Span inner = intersect(solveSpan(u0, du, 0, innerHiU, outer),
-                             solveSpan(v0, dv, 0, innerHiV, outer));
+      Span inner =
+          intersect(solveSpan(u0, du, 0, innerHiU, outer), solveSpan(v0, dv, 0, innerHiV, outer));
       if (inner.empty()) inner = {outer.hi, outer.hi};
       const int left = inner.lo - outer.lo, mid = inner.hi - inner.lo, right = outer.hi - inner.hi;
       fetchBilinear(out, src, us, vs, du, dv, left, true);

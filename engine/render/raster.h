@@ -8,6 +8,10 @@
 // source is transparent, so bilinear sampling fades a sprite's border over one pixel
 // (anti-aliased edges) and never bleeds neighbouring atlas pixels in.
 //
+// Sampling works in 16.16 fixed point with bilinear weights in 1/128 steps, and rounds
+// source-over exactly: results agree with the usual fixed-point compositors to within
+// a couple of 1/255 steps, and integer translations and quarter turns are exact.
+//
 // Every function tolerates bad input (empty images, rectangles out of range, buffers of
 // the wrong size, non-invertible transforms) by drawing nothing there.
 #include <array>

@@ -64,6 +64,7 @@ class Builder : public FieldContext {
       if (!r.is_object()) return fail(here, "'rect' must be an object", err);
       auto& rd = o->rectData();
       rd.sizeDelta = {0, 0};
+      rd.anchoredPosition = {0, 0};
       for (auto& [key, v] : r.items()) {
         Vec2* target = nullptr;
         if (key == "anchorMin") target = &rd.anchorMin;

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/scroll.h"
 
 namespace engine {
 namespace {
@@ -296,6 +297,30 @@ TweenPtr scrollTo(Component* scrollView, std::function<Vec2()> get, std::functio
   }
   auto t = m->to<Vec2>(scrollView, std::move(get), std::move(set), end, duration);
   return t;
+}
+
+TweenPtr scrollTo(ScrollRect* view, Vec2 end, float duration) {
+  auto* m = managerOf(view, "scrollTo");
+  if (!m) return deadTween();
+  return m->to<Vec2>(
+      view, [view] { return view->normalizedPosition(); },
+      [view](Vec2 p) { view->setNormalizedPosition(p); }, end, duration);
+}
+
+TweenPtr scrollHorizontalTo(ScrollRect* view, float x, float duration) {
+  auto* m = managerOf(view, "scrollHorizontalTo");
+  if (!m) return deadTween();
+  return m->to<float>(
+      view, [view] { return view->horizontalNormalizedPosition(); },
+      [view](float v) { view->setHorizontalNormalizedPosition(v); }, x, duration);
+}
+
+TweenPtr scrollVerticalTo(ScrollRect* view, float y, float duration) {
+  auto* m = managerOf(view, "scrollVerticalTo");
+  if (!m) return deadTween();
+  return m->to<float>(
+      view, [view] { return view->verticalNormalizedPosition(); },
+      [view](float v) { view->setVerticalNormalizedPosition(v); }, y, duration);
 }
 
 TweenPtr delay(SceneObject* object, float seconds) {

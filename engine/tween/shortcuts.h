@@ -16,6 +16,7 @@ namespace engine {
 
 class Graphic;
 class CanvasGroup;
+class ScrollRect;
 
 enum class Space { Local, World };
 
@@ -62,8 +63,11 @@ TweenPtr movePath(SceneObject* object, std::vector<Vec3> points, float duration,
 // The point at progress t (0..1, by length) of the Catmull-Rom curve through `points`.
 Vec3 catmullRomPoint(const std::vector<Vec3>& points, float t);
 
-// ---- scroll views: the normalised position (0..1 per axis) through its own
-// getter and setter, keyed by the scroll view component.
+// ---- scroll views: the normalised position (0..1 per axis), keyed by the view.
+TweenPtr scrollTo(ScrollRect* view, Vec2 end, float duration);
+TweenPtr scrollHorizontalTo(ScrollRect* view, float x, float duration);
+TweenPtr scrollVerticalTo(ScrollRect* view, float y, float duration);
+// The same for any component, through its own getter and setter.
 TweenPtr scrollTo(Component* scrollView, std::function<Vec2()> get, std::function<void(Vec2)> set,
                   Vec2 end, float duration);
 

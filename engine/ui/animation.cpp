@@ -63,12 +63,18 @@ void applyProperty(SceneObject& o, AnimatedProperty p, float v) {
 }
 
 bool readValue(const Json& j, Value& out) {
-  if (j.is_boolean()) out = j.get<bool>();
-  else if (j.is_number_integer()) out = j.get<int>();
-  else if (j.is_number()) out = j.get<float>();
-  else if (j.is_string()) out = j.get<std::string>();
-  else if (j.is_null()) out = Value{};
-  else return false;
+  if (j.is_boolean())
+    out = j.get<bool>();
+  else if (j.is_number_integer())
+    out = j.get<int>();
+  else if (j.is_number())
+    out = j.get<float>();
+  else if (j.is_string())
+    out = j.get<std::string>();
+  else if (j.is_null())
+    out = Value{};
+  else
+    return false;
   return true;
 }
 
@@ -130,7 +136,8 @@ bool AnimationClip::fromJson(const Json& j, AnimationClip& out, std::string& err
         if (prop == n) c.property = p, known = true;
       if (!known) return err = where + "unknown animated property '" + prop + "'", false;
       if (cj.contains("path")) {
-        if (!cj["path"].is_string()) return err = where + "a curve's \"path\" must be a string", false;
+        if (!cj["path"].is_string())
+          return err = where + "a curve's \"path\" must be a string", false;
         c.path = cj["path"].get<std::string>();
       }
       if (!cj.contains("keys") || !cj["keys"].is_array())
@@ -140,7 +147,7 @@ bool AnimationClip::fromJson(const Json& j, AnimationClip& out, std::string& err
             !(k[1].is_number() || k[1].is_boolean()))
           return err = where + "a key must be [time, value]", false;
         c.keys.push_back({k[0].get<float>(), k[1].is_boolean() ? (k[1].get<bool>() ? 1.0f : 0.0f)
-                                                                 : k[1].get<float>()});
+                                                               : k[1].get<float>()});
       }
       std::stable_sort(c.keys.begin(), c.keys.end(),
                        [](auto& a, auto& b) { return a.time < b.time; });
@@ -212,7 +219,8 @@ void AnimationPlayer::sample(const AnimationClip& clip, float t) {
 bool AnimationPlayer::fireEventsUpTo(float t, unsigned generation) {
   while (true) {
     const AnimationClip* clip = findClip(current_);
-    if (!clip || nextEvent_ >= clip->events.size() || clip->events[nextEvent_].time > t) return true;
+    if (!clip || nextEvent_ >= clip->events.size() || clip->events[nextEvent_].time > t)
+      return true;
     const AnimationEventKey e = clip->events[nextEvent_++];
     if (SceneObject* o = object(); o && !o->sendMessageUpwards(e.operation, e.argument))
       logWarning("AnimationPlayer: nothing handles the event '" + e.operation + "' of clip '" +

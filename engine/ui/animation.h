@@ -27,7 +27,16 @@
 
 namespace engine {
 
-enum class AnimatedProperty { PositionX, PositionY, Scale, ScaleX, ScaleY, RotationZ, Alpha, Active };
+enum class AnimatedProperty {
+  PositionX,
+  PositionY,
+  Scale,
+  ScaleX,
+  ScaleY,
+  RotationZ,
+  Alpha,
+  Active
+};
 
 struct AnimationKey {
   float time = 0;

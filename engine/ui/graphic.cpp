@@ -10,24 +10,21 @@ namespace engine {
 
 void Canvas::layout(int screenW, int screenH) {
   SceneObject* o = object();
-  if (!o) return;
-  if (auto* scaler = o->getComponent<CanvasScaler>()) scaleFactor_ = scaler->scaleFor(screenW, screenH);
+  // Only a root canvas is the screen; a nested one keeps the layout its parent gives it.
+  if (!o || o->parent()) return;
+  if (auto* scaler = o->getComponent<CanvasScaler>())
+    scaleFactor_ = scaler->scaleFor(screenW, screenH);
   if (!(scaleFactor_ > 0) || !std::isfinite(scaleFactor_)) scaleFactor_ = 1.0f;
   const float w = static_cast<float>(screenW < 0 ? 0 : screenW);
   const float h = static_cast<float>(screenH < 0 ? 0 : screenH);
-  // A root canvas's rectangle is independent of the anchors (no parent rectangle);
-  // centre pivot, centred on the screen.
+  // Without a parent rectangle the anchors do not matter: centre pivot, centred on
+  // the screen, scaled by the factor.
   o->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   o->setPivot({0.5f, 0.5f});
   o->setSizeDelta({w / scaleFactor_, h / scaleFactor_});
+  o->setAnchoredPosition({w / 2, h / 2});
   o->setLocalRotation(Quat::identity());
   o->setLocalScale({scaleFactor_, scaleFactor_, 1.0f});
-  if (o->parent()) {
-    // A nested canvas: its parent's space may be anything; keep it at the screen centre.
-    o->setWorldPosition({w / 2, h / 2, 0});
-  } else {
-    o->setAnchoredPosition({w / 2, h / 2});
-  }
   laidOutW_ = screenW;
   laidOutH_ = screenH;
 }
@@ -48,8 +45,7 @@ void Canvas::onFrame() {
 // ---- CanvasScaler
 
 float CanvasScaler::scaleFor(int screenW, int screenH) const {
-  if (screenW <= 0 || screenH <= 0 || !(referenceResolution.x > 0) ||
-      !(referenceResolution.y > 0))
+  if (screenW <= 0 || screenH <= 0 || !(referenceResolution.x > 0) || !(referenceResolution.y > 0))
     return 1.0f;
   const float t = clamp01(matchWidthOrHeight);
   const float lw = std::log2(static_cast<float>(screenW) / referenceResolution.x);
@@ -91,8 +87,10 @@ bool Graphic::containsWorldPoint(Vec2 p) const {
 }
 
 Material& Graphic::ownMaterial() {
-  if (!material) material = std::make_shared<Material>();
-  else if (material.use_count() > 1) material = std::make_shared<Material>(*material);
+  if (!material)
+    material = std::make_shared<Material>();
+  else if (material.use_count() > 1)
+    material = std::make_shared<Material>(*material);
   return *material;
 }
 

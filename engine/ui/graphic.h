@@ -22,7 +22,9 @@ class Canvas : public Component {
  public:
   // Drawing order among canvases: lower first.
   int sortingOrder = 0;
-  // Lays the canvas object out for a screen of w x h pixels with this scale factor.
+  // Lays the canvas object out for a screen of w x h pixels with this scale factor
+  // (from a CanvasScaler on the same object when there is one). Root canvases only:
+  // a nested canvas keeps the layout its parent gives it.
   void layout(int screenW, int screenH);
   float scaleFactor() const { return scaleFactor_; }
   void setScaleFactor(float s) { scaleFactor_ = s; }

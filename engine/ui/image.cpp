@@ -46,8 +46,8 @@ std::optional<ColorMatrix> pictureFilterMatrix(const Material& m) {
       for (int j = 0; j < 3; ++j) rgb[i][j] = (i == j ? 1 - t : 0) + t * target[i][j];
     return make(rgb, zero);
   };
-  const float sepia[3][3] = {{0.393f, 0.769f, 0.189f}, {0.349f, 0.686f, 0.168f},
-                             {0.272f, 0.534f, 0.131f}};
+  const float sepia[3][3] = {
+      {0.393f, 0.769f, 0.189f}, {0.349f, 0.686f, 0.168f}, {0.272f, 0.534f, 0.131f}};
   const float tone[3] = {0.80f, 0.95f, 1.15f};
   float cool[3][3];
   for (int i = 0; i < 3; ++i)
@@ -59,8 +59,8 @@ std::optional<ColorMatrix> pictureFilterMatrix(const Material& m) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) sat[i][j] = (i == j ? s : 0) + (1 - s) * L[j];
 
-  ColorMatrix out = make(sat, zero) * make(con, conOff) * make(bright, zero) * blend(cool, f2) *
-                    blend(sepia, f1);
+  ColorMatrix out =
+      make(sat, zero) * make(con, conOff) * make(bright, zero) * blend(cool, f2) * blend(sepia, f1);
   if (out.isIdentity()) return std::nullopt;
   return out;
 }
@@ -81,7 +81,9 @@ void fillLocalRect(RenderTarget& target, const Affine2D& toPx, const LocalRect& 
     double x0, y0, x1, y1;
     toPx.apply(r.x, r.y, &x0, &y0);
     toPx.apply(r.x + r.width, r.y + r.height, &x1, &y1);
-    const auto px = [](double v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e9, 1e9)); };
+    const auto px = [](double v) {
+      return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e9, 1e9));
+    };
     const int ax = px(std::min(x0, x1)), bx = px(std::max(x0, x1));
     const int ay = px(std::min(y0, y1)), by = px(std::max(y0, y1));
     fillRect(target.image, {ax, ay, bx - ax, by - ay}, tint, target.clip());
@@ -93,7 +95,8 @@ void fillLocalRect(RenderTarget& target, const Affine2D& toPx, const LocalRect& 
   const int h = std::clamp(static_cast<int>(std::ceil(r.height * sy)), 1, 4096);
   Image white(w, h);
   std::fill(white.rgba.begin(), white.rgba.end(), 255);
-  const Affine2D toLocal{r.width / w, 0, 0, -static_cast<double>(r.height) / h, r.x, r.y + r.height};
+  const Affine2D toLocal{r.width / w,   0, 0, -static_cast<double>(r.height) / h, r.x,
+                         r.y + r.height};
   drawImage(target.image, white, {0, 0, w, h}, toPx * toLocal, tint, target.clip());
 }
 
@@ -175,8 +178,8 @@ void UIImage::draw(RenderTarget& target) const {
       r.height = dh;
     }
   }
-  const Affine2D spriteToLocal{r.width / src.w, 0, 0, -static_cast<double>(r.height) / src.h,
-                               r.x, r.y + r.height};
+  const Affine2D spriteToLocal{r.width / src.w, 0, 0, -static_cast<double>(r.height) / src.h, r.x,
+                               r.y + r.height};
   const Affine2D transform = toPx * spriteToLocal;
 
   const Image* source = &page;
@@ -186,8 +189,8 @@ void UIImage::draw(RenderTarget& target) const {
   if (picture) {
     if (auto fm = pictureFilterMatrix(*material)) {
       FilterCache& fc = filterCache_;
-      if (fc.texture != sprite->texture.get() || !(fc.rect == sprite->rect) || !(fc.matrix == *fm) ||
-          fc.pixels.empty()) {
+      if (fc.texture != sprite->texture.get() || !(fc.rect == sprite->rect) ||
+          !(fc.matrix == *fm) || fc.pixels.empty()) {
         const RectI sr = sprite->rect;
         const int x0 = std::max(0, sr.x), y0 = std::max(0, sr.y);
         const int x1 = std::min(page.width, sr.x + sr.w), y1 = std::min(page.height, sr.y + sr.h);
@@ -215,7 +218,9 @@ void UIImage::draw(RenderTarget& target) const {
     double x0, y0, x1, y1;
     transform.apply(0, 0, &x0, &y0);
     transform.apply(region.w, region.h, &x1, &y1);
-    const auto px = [](double v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e9, 1e9)); };
+    const auto px = [](double v) {
+      return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e9, 1e9));
+    };
     const int ax = px(std::min(x0, x1)), bx = px(std::max(x0, x1));
     const int ay = px(std::min(y0, y1)), by = px(std::max(y0, y1));
     const RectI clip = target.clip();
@@ -223,7 +228,8 @@ void UIImage::draw(RenderTarget& target) const {
     const int cx1 = std::min(bx, clip.x + clip.w), cy1 = std::min(by, clip.y + clip.h);
     if (cx1 <= cx0 || cy1 <= cy0) return;
     drawImage(target.image, pc.pixels, {0, 0, region.w + 2, region.h + 2},
-              transform * Affine2D::translation(-1, -1), tint, RectI{cx0, cy0, cx1 - cx0, cy1 - cy0});
+              transform * Affine2D::translation(-1, -1), tint,
+              RectI{cx0, cy0, cx1 - cx0, cy1 - cy0});
     return;
   }
   drawImage(target.image, *source, region, transform, tint, target.clip());

@@ -40,8 +40,8 @@ std::vector<SceneObject*> canvasesInDrawingOrder(Scene& scene) {
     if (rank >= 0)
       entries.push_back({r, 1, rank, static_cast<int>(i)});
     else
-      entries.push_back({r, canvas->sortingOrder < 0 ? 0 : 2, canvas->sortingOrder,
-                         static_cast<int>(i)});
+      entries.push_back(
+          {r, canvas->sortingOrder < 0 ? 0 : 2, canvas->sortingOrder, static_cast<int>(i)});
   }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.group != b.group) return a.group < b.group;
@@ -165,9 +165,15 @@ void EventSystem::processEvents() {
 
 void EventSystem::handle(const QueuedEvent& e) {
   switch (e.kind) {
-    case Kind::Down: handleDown(e.pos, e.pointerId); break;
-    case Kind::Move: handleMove(e.pos, e.pointerId); break;
-    case Kind::Up: handleUp(e.pos, e.pointerId); break;
+    case Kind::Down:
+      handleDown(e.pos, e.pointerId);
+      break;
+    case Kind::Move:
+      handleMove(e.pos, e.pointerId);
+      break;
+    case Kind::Up:
+      handleUp(e.pos, e.pointerId);
+      break;
     case Kind::Text:
       if (focus_ && focus_->isActiveAndEnabled())
         if (auto* f = dynamic_cast<FocusHandler*>(focus_))
@@ -315,8 +321,8 @@ void EventSystem::handleDown(Vec2 pos, int id) {
   pointers_.push_back(p);
   auto live = [this](const SceneObject* o) { return isLive(o); };
   PointerEvent e = makeEvent(p, pos, {0, 0}, hit);
-  sendTo<PointerDownHandler>(p.pressed, "pointer down",
-                             [&](PointerDownHandler& h) { h.onPointerDown(e); }, live);
+  sendTo<PointerDownHandler>(
+      p.pressed, "pointer down", [&](PointerDownHandler& h) { h.onPointerDown(e); }, live);
 }
 
 void EventSystem::handleMove(Vec2 pos, int id) {
@@ -329,8 +335,8 @@ void EventSystem::handleMove(Vec2 pos, int id) {
     p->lastDragPos = p->pressPos;
     Pointer copy = *p;
     PointerEvent e = makeEvent(copy, pos, {0, 0}, topmostHit(pos));
-    sendTo<BeginDragHandler>(copy.dragTarget, "begin drag",
-                             [&](BeginDragHandler& h) { h.onBeginDrag(e); }, live);
+    sendTo<BeginDragHandler>(
+        copy.dragTarget, "begin drag", [&](BeginDragHandler& h) { h.onBeginDrag(e); }, live);
     p = findPointer(id);  // a handler may have ended the press
     if (!p) return;
   }
@@ -339,8 +345,8 @@ void EventSystem::handleMove(Vec2 pos, int id) {
     p->lastDragPos = pos;
     Pointer copy = *p;
     PointerEvent e = makeEvent(copy, pos, dragDelta, topmostHit(pos));
-    sendTo<DragHandler>(copy.dragTarget, "drag", [&](DragHandler& h) { h.onDrag(e); },
-                        live);
+    sendTo<DragHandler>(
+        copy.dragTarget, "drag", [&](DragHandler& h) { h.onDrag(e); }, live);
   }
 }
 
@@ -353,14 +359,14 @@ void EventSystem::handleUp(Vec2 pos, int id) {
   SceneObject* hit = topmostHit(pos);
   SceneObject* upTarget = findUp<PointerDownHandler, PointerClickHandler>(hit);
   PointerEvent e = makeEvent(p, pos, pos - p.lastPos, hit);
-  sendTo<PointerUpHandler>(p.pressed, "pointer up",
-                           [&](PointerUpHandler& h) { h.onPointerUp(e); }, live);
+  sendTo<PointerUpHandler>(
+      p.pressed, "pointer up", [&](PointerUpHandler& h) { h.onPointerUp(e); }, live);
   if (!p.dragging && p.pressed && upTarget == p.pressed)
-    sendTo<PointerClickHandler>(p.pressed, "pointer click",
-                                [&](PointerClickHandler& h) { h.onPointerClick(e); }, live);
+    sendTo<PointerClickHandler>(
+        p.pressed, "pointer click", [&](PointerClickHandler& h) { h.onPointerClick(e); }, live);
   if (p.dragging)
-    sendTo<EndDragHandler>(p.dragTarget, "end drag",
-                           [&](EndDragHandler& h) { h.onEndDrag(e); }, live);
+    sendTo<EndDragHandler>(
+        p.dragTarget, "end drag", [&](EndDragHandler& h) { h.onEndDrag(e); }, live);
 }
 
 void EventSystem::endAllPointers() {
@@ -370,11 +376,11 @@ void EventSystem::endAllPointers() {
   auto live = [this](const SceneObject* o) { return isLive(o); };
   for (auto& p : pointers) {
     PointerEvent e = makeEvent(p, p.lastPos, {0, 0}, nullptr);
-    sendTo<PointerUpHandler>(p.pressed, "pointer up",
-                             [&](PointerUpHandler& h) { h.onPointerUp(e); }, live);
+    sendTo<PointerUpHandler>(
+        p.pressed, "pointer up", [&](PointerUpHandler& h) { h.onPointerUp(e); }, live);
     if (p.dragging)
-      sendTo<EndDragHandler>(p.dragTarget, "end drag",
-                             [&](EndDragHandler& h) { h.onEndDrag(e); }, live);
+      sendTo<EndDragHandler>(
+          p.dragTarget, "end drag", [&](EndDragHandler& h) { h.onEndDrag(e); }, live);
   }
 }
 

@@ -45,10 +45,10 @@ namespace engine {
 class Graphic;
 
 struct PointerEvent {
-  Vec2 position;            // screen pixels
-  Vec3 worldPosition;       // where the pointer meets the canvas plane of the press target
-  Vec2 delta;               // since the previous event of this pointer (drags: see above)
-  Vec2 pressPosition;       // screen pixels at the press
+  Vec2 position;       // screen pixels
+  Vec3 worldPosition;  // where the pointer meets the canvas plane of the press target
+  Vec2 delta;          // since the previous event of this pointer (drags: see above)
+  Vec2 pressPosition;  // screen pixels at the press
   int pointerId = 0;
   SceneObject* pressed = nullptr;  // the press target (may be null)
   SceneObject* dragged = nullptr;  // the drag target once dragging

@@ -43,8 +43,8 @@ void LineRenderer::draw(RenderTarget& target) const {
     std::fill(white.rgba.begin(), white.rgba.end(), 255);
     const double ux = (p1.x - p0.x) / len, uy = (p1.y - p0.y) / len;
     const double nx = -uy, ny = ux;  // left normal; the picture's top edge lies on it
-    const Affine2D toLocal{ux * len / sw, uy * len / sw, -nx * w / sh, -ny * w / sh,
-                           p0.x + nx * w / 2, p0.y + ny * w / 2};
+    const Affine2D toLocal{ux * len / sw, uy * len / sw,     -nx * w / sh,
+                           -ny * w / sh,  p0.x + nx * w / 2, p0.y + ny * w / 2};
     drawImage(target.image, white, {0, 0, sw, sh}, toPx * toLocal, tint, target.clip());
   }
 }

@@ -68,7 +68,9 @@ RectI pixelBounds(const RenderTarget& target, const SceneObject& o) {
   if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
     return {};
   // Pixels whose centres lie inside the bounds.
-  const auto lo = [](double v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e9, 1e9)); };
+  const auto lo = [](double v) {
+    return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e9, 1e9));
+  };
   const int x0 = lo(minX), y0 = lo(minY), x1 = lo(maxX), y1 = lo(maxY);
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
@@ -114,8 +116,10 @@ std::vector<Canvas*> canvasesInOrder(Scene& scene) {
     Canvas* c = r->getComponent<Canvas>();
     if (!c) continue;
     const int rank = fixedRank(r->name());
-    if (rank >= 0) list.push_back({c, 0, 0, rank, index});
-    else list.push_back({c, c->sortingOrder < 0 ? -1 : 1, c->sortingOrder, 0, index});
+    if (rank >= 0)
+      list.push_back({c, 0, 0, rank, index});
+    else
+      list.push_back({c, c->sortingOrder < 0 ? -1 : 1, c->sortingOrder, 0, index});
   }
   std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
     if (a.group != b.group) return a.group < b.group;
@@ -159,7 +163,8 @@ void drawOverlays(Image& out) {
 void layoutCanvases(Scene& scene) {
   for (SceneObject* r : scene.roots())
     if (r)
-      if (Canvas* c = r->getComponent<Canvas>()) c->layout(scene.screenWidth(), scene.screenHeight());
+      if (Canvas* c = r->getComponent<Canvas>())
+        c->layout(scene.screenWidth(), scene.screenHeight());
 }
 
 void renderCanvas(const Canvas& canvas, RenderTarget& target) {

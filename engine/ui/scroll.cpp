@@ -81,8 +81,8 @@ void ScrollRect::moveContent(Vec2 d) {
   SceneObject* vp = viewportObject();
   if (!content || !vp || (d.x == 0 && d.y == 0)) return;
   Vec3 w = vp->worldMatrix().transformVector({d.x, d.y, 0});
-  Vec3 local = content->parent() ? content->parent()->worldMatrix().inverseAffine().transformVector(w)
-                                 : w;
+  Vec3 local =
+      content->parent() ? content->parent()->worldMatrix().inverseAffine().transformVector(w) : w;
   Vec3 lp = content->localPosition();
   content->setLocalPosition({lp.x + local.x, lp.y + local.y, lp.z});
   onValueChanged.invoke(normalizedPosition());

@@ -21,10 +21,14 @@ std::size_t sequenceLength(const std::string& s, std::size_t i) {
   unsigned char b0 = byte(i);
   std::size_t n;
   if (b0 < 0x80) return 1;
-  if (b0 >= 0xC2 && b0 <= 0xDF) n = 2;
-  else if (b0 >= 0xE0 && b0 <= 0xEF) n = 3;
-  else if (b0 >= 0xF0 && b0 <= 0xF4) n = 4;
-  else return 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF)
+    n = 2;
+  else if (b0 >= 0xE0 && b0 <= 0xEF)
+    n = 3;
+  else if (b0 >= 0xF0 && b0 <= 0xF4)
+    n = 4;
+  else
+    return 0;
   if (i + n > s.size()) return 0;
   for (std::size_t k = 1; k < n; ++k)
     if ((byte(i + k) & 0xC0) != 0x80) return 0;
@@ -113,7 +117,9 @@ void Selectable::refreshTint() {
   State s = currentState();
   applied_ = s;
   if (!targetGraphic) return;
-  Color tint = s == State::Normal ? normalColor : s == State::Pressed ? pressedColor : disabledColor;
+  Color tint = s == State::Normal    ? normalColor
+               : s == State::Pressed ? pressedColor
+                                     : disabledColor;
   if (tint == Color::white()) {
     restoreTint();
     return;
@@ -237,8 +243,10 @@ void Toggle::onCreate() {
 
 void Toggle::onEnable() {
   Selectable::onEnable();
-  if (group != registeredGroup_) setGroup(group);
-  else if (isOn && registeredGroup_) registeredGroup_->notifyToggleOn(this);
+  if (group != registeredGroup_)
+    setGroup(group);
+  else if (isOn && registeredGroup_)
+    registeredGroup_->notifyToggleOn(this);
   showGraphic();
 }
 
@@ -253,7 +261,8 @@ float Slider::clampValue(float v) const {
   float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
   if (!std::isfinite(v)) v = lo;
   v = clampf(v, lo, hi);
-  if (wholeNumbers) v = clampf(std::round(v), std::ceil(lo), std::max(std::ceil(lo), std::floor(hi)));
+  if (wholeNumbers)
+    v = clampf(std::round(v), std::ceil(lo), std::max(std::ceil(lo), std::floor(hi)));
   return v;
 }
 
@@ -300,8 +309,10 @@ void Slider::updateVisuals() {
 
 bool Slider::valueAt(Vec2 screenPos, float& out) const {
   SceneObject* track = object();
-  if (handleRect && handleRect->parent()) track = handleRect->parent();
-  else if (fillRect && fillRect->parent()) track = fillRect->parent();
+  if (handleRect && handleRect->parent())
+    track = handleRect->parent();
+  else if (fillRect && fillRect->parent())
+    track = fillRect->parent();
   if (!track) return false;
   Vec2 local;
   if (!screenToLocal(*track, screenPos, local)) return false;
@@ -564,10 +575,14 @@ bool readPadding(Padding& p, const Json& j, std::string& err) {
         return false;
       }
       float f = val.get<float>();
-      if (k == "left") out.left = f;
-      else if (k == "right") out.right = f;
-      else if (k == "top") out.top = f;
-      else if (k == "bottom") out.bottom = f;
+      if (k == "left")
+        out.left = f;
+      else if (k == "right")
+        out.right = f;
+      else if (k == "top")
+        out.top = f;
+      else if (k == "bottom")
+        out.bottom = f;
       else {
         err = "unknown padding side '" + k + "'";
         return false;
@@ -677,22 +692,20 @@ void registerWidgetComponents() {
       .op("SetVerticalNormalizedPosition", &ScrollRect::setVerticalNormalizedPosition)
       .op("StopMovement", &ScrollRect::stopMovement);
 
-  const std::vector<std::string> alignments = {"UpperLeft",   "UpperCenter",  "UpperRight",
-                                               "MiddleLeft",  "MiddleCenter", "MiddleRight",
-                                               "LowerLeft",   "LowerCenter",  "LowerRight"};
+  const std::vector<std::string> alignments = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                               "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                               "LowerLeft",  "LowerCenter",  "LowerRight"};
   reg.add<LayoutGroup>("LayoutGroup")
-      .custom("padding",
-              [](LayoutGroup& g, const Json& j, FieldContext&, std::string& err) {
-                return readPadding(g.padding, j, err);
-              })
+      .custom("padding", [](LayoutGroup& g, const Json& j, FieldContext&,
+                            std::string& err) { return readPadding(g.padding, j, err); })
       .enumField("childAlignment", &LayoutGroup::childAlignment, alignments)
       .op("LayoutNow", &LayoutGroup::layoutNow);
   reg.add<HorizontalLayoutGroup, LayoutGroup>("HorizontalLayoutGroup")
       .field("spacing", static_cast<float HorizontalLayoutGroup::*>(
                             &HorizontalOrVerticalLayoutGroup::spacing));
   reg.add<VerticalLayoutGroup, LayoutGroup>("VerticalLayoutGroup")
-      .field("spacing", static_cast<float VerticalLayoutGroup::*>(
-                            &HorizontalOrVerticalLayoutGroup::spacing));
+      .field("spacing",
+             static_cast<float VerticalLayoutGroup::*>(&HorizontalOrVerticalLayoutGroup::spacing));
   reg.add<GridLayoutGroup, LayoutGroup>("GridLayoutGroup")
       .field("cellSize", &GridLayoutGroup::cellSize)
       .field("spacing", &GridLayoutGroup::spacing)

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/scroll.h"
 
 using namespace engine;
 
@@ -212,6 +213,30 @@ TEST_F(ShortcutTest, ScrollTweenGoesThroughItsGetterAndSetter) {
   frames(18);
   EXPECT_EQ(view->normalized, (Vec2{0, 0}));
   EXPECT_EQ(killTweensOf(view), 0);
+}
+
+TEST_F(ShortcutTest, ScrollViewTweensToANormalisedPosition) {
+  auto viewObj = scene.createUIObject("ContentScroll");
+  viewObj->setSizeDelta({100, 100});
+  auto content = scene.createUIObject("Content", viewObj);
+  content->setSizeDelta({400, 500});
+  auto view = viewObj->addComponent<ScrollRect>();
+  view->content = content;
+  view->movementType = ScrollRect::MovementType::Clamped;
+  view->inertia = false;
+  view->setNormalizedPosition({0, 1});
+  frames(1);
+  scrollVerticalTo(view, 0, 0.3f)->setEase(Ease::Linear);
+  frames(9);
+  EXPECT_NEAR(view->verticalNormalizedPosition(), 0.5f, 1e-3f);
+  frames(9);
+  EXPECT_NEAR(view->verticalNormalizedPosition(), 0, 1e-4f);
+  scrollTo(view, {1, 0.25f}, 0.3f);
+  frames(18);
+  EXPECT_NEAR(view->horizontalNormalizedPosition(), 1, 1e-4f);
+  EXPECT_NEAR(view->verticalNormalizedPosition(), 0.25f, 1e-4f);
+  scrollHorizontalTo(view, 0.5f, 1);
+  EXPECT_EQ(killTweensOf(view), 1);
 }
 
 TEST_F(ShortcutTest, DestroyedComponentsTweensStop) {

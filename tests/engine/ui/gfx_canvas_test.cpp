@@ -26,7 +26,8 @@ TEST_P(ScalerTable, LogarithmicMatchRule) {
   CanvasScaler* scaler = scene.createUIObject("C")->addComponent<CanvasScaler>();
   scaler->referenceResolution = {1080, 1920};
   scaler->matchWidthOrHeight = c.match;
-  EXPECT_NEAR(scaler->scaleFor(c.w, c.h), c.expected, 1e-5f) << c.w << "x" << c.h << " m" << c.match;
+  EXPECT_NEAR(scaler->scaleFor(c.w, c.h), c.expected, 1e-5f)
+      << c.w << "x" << c.h << " m" << c.match;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,6 +60,12 @@ TEST(CanvasLayout, CanvasObjectBecomesTheScreen) {
   EXPECT_NEAR(c[0].y, 0, 1e-3);
   EXPECT_NEAR(c[2].x, 540, 1e-3);
   EXPECT_NEAR(c[2].y, 1200, 1e-3);
+
+  // A nested canvas keeps the layout its parent gives it.
+  SceneObject* nested = gfxtest::place(scene, root, "Popup", 10, 20, 300, 400);
+  nested->addComponent<Canvas>()->layout(540, 1200);
+  EXPECT_EQ(nested->rect().size(), (Vec2{300, 400}));
+  EXPECT_EQ(nested->anchoredPosition(), (Vec2{10, 20}));
 
   // A changed screen size is picked up on the next frame.
   scene.setScreenSize(1080, 1920);

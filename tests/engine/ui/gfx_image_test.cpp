@@ -69,8 +69,10 @@ TEST_P(PictureFilters, NonNeutralValueChangesThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, PictureFilters,
-                         ::testing::Values(FilterCase{"_RecolorFade1", 1}, FilterCase{"_RecolorFade2", 0.5f},
-                                           FilterCase{"_Brightness", 0.5f}, FilterCase{"_Contrast", 1.5f},
+                         ::testing::Values(FilterCase{"_RecolorFade1", 1},
+                                           FilterCase{"_RecolorFade2", 0.5f},
+                                           FilterCase{"_Brightness", 0.5f},
+                                           FilterCase{"_Contrast", 1.5f},
                                            FilterCase{"_Saturation", 0}));
 
 TEST_F(ImageFixture, FilterFormulasOnAnOpaqueColour) {
@@ -129,9 +131,9 @@ TEST_F(ImageFixture, FilledImagesShowThePartFromTheOrigin) {
     image->fillOrigin = c.origin;
     image->fillAmount = c.amount;
     const Rgba got = at(render(), c.px, c.py);
-    EXPECT_TRUE(near(got, c.expected)) << static_cast<int>(c.method) << "/" << c.origin << "/"
-                                       << c.amount << " at " << c.px << "," << c.py << ": "
-                                       << str(got);
+    EXPECT_TRUE(near(got, c.expected))
+        << static_cast<int>(c.method) << "/" << c.origin << "/" << c.amount << " at " << c.px << ","
+        << c.py << ": " << str(got);
   }
 }
 

@@ -1,0 +1,3 @@
+#include "framework/Registration.h"
+
+void registerSdkComponents() {}

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "e2e_support.h"
+#include "engine/codec/file_io.h"
+#include "engine/codec/png.h"
+
+namespace {
+
+TEST(Executable, HeadlessScreenshotIsAFullSizePng) {
+  e2e::TempDir dir("shot");
+  auto r = e2e::runGame({"--headless", "--data-dir", dir.file("data"), "--frames", "3", "--screenshot",
+                         dir.file("out.png")});
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto bytes = engine::readFile(dir.file("out.png"));
+  ASSERT_TRUE(bytes);
+  auto img = engine::decodePng(*bytes);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, 1080);
+  EXPECT_EQ(img->height, 1920);
+}
+
+TEST(Executable, ScriptErrorsAndBadOptionsHaveTheirStatus) {
+  e2e::TempDir dir("script");
+  e2e::writeText(dir.file("s.txt"), "frames 1\nfly away\n");
+  auto r = e2e::runGame({"--headless", "--data-dir", dir.file("data"), "--script", dir.file("s.txt")});
+  EXPECT_EQ(r.status, 3) << r.output;
+  EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
+  auto bad = e2e::runGame({"--headless", "--frames", "many"});
+  EXPECT_EQ(bad.status, 2) << bad.output;
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The UI text drawn with the fixed-metrics font, and the line renderer.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+#include "engine/render/text.h"
+#include "engine/ui/line.h"
+#include "engine/ui/renderer.h"
+#include "engine/ui/text.h"
+#include "gfx_fixture.h"
+
+namespace {
+
+using namespace engine;
+using namespace gfxtest;
+
+class TextFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scene.setScreenSize(60, 40);
+    root = scene.createUIObject("UICanvas");
+    root->addComponent<Canvas>();
+    holder = place(scene, root, "Label", 10, 10, 40, 20);
+    text = holder->addComponent<Text>();
+    text->font = Font::fixedMetrics();  // every character a full S x S box
+    text->text = "AB";
+    text->fontSize = 10;
+    text->alignment = TextAnchor::MiddleCenter;
+  }
+  Image render() {
+    Image out;
+    renderScene(scene, out);
+    return out;
+  }
+  Scene scene;
+  SceneObject* root = nullptr;
+  SceneObject* holder = nullptr;
+  Text* text = nullptr;
+};
+
+TEST_F(TextFixture, AlignedBoxesLandWhereExpected) {
+  // "AB" at 10: 20 x 10 centred in [10, 50] x [10, 30]: ink [20, 40] x [15, 25].
+  Image img = render();
+  EXPECT_TRUE(near(at(img, 21, 16), kWhite)) << str(at(img, 21, 16));
+  EXPECT_TRUE(near(at(img, 38, 23), kWhite));
+  EXPECT_TRUE(near(at(img, 17, 20), kBlack));
+  EXPECT_TRUE(near(at(img, 42, 20), kBlack));
+  EXPECT_TRUE(near(at(img, 30, 27), kBlack));
+
+  text->alignment = TextAnchor::UpperLeft;
+  text->color = {1, 0, 0, 1};
+  img = render();
+  EXPECT_TRUE(near(at(img, 11, 28), kRed)) << str(at(img, 11, 28));
+  EXPECT_TRUE(near(at(img, 11, 15), kBlack));
+}
+
+TEST_F(TextFixture, BestFitAndPreferredSize) {
+  text->bestFit = true;
+  text->minSize = 4;
+  text->maxSize = 40;
+  text->horizontalOverflow = HorizontalOverflow::Overflow;
+  EXPECT_EQ(text->layout().fontSize, 20);  // 2 x 20 = 40 wide, 20 high: fits exactly
+  text->bestFit = false;
+  EXPECT_EQ(text->preferredSize(), (Vec2{20, 10}));
+}
+
+TEST_F(TextFixture, RectMaskClipsText) {
+  root->find("Label")->setParent(nullptr);  // re-home under a masked viewport
+  SceneObject* viewport = place(scene, root, "Viewport", 10, 10, 20, 20);
+  viewport->addComponent<RectMask>();
+  holder->setParent(viewport, false);
+  holder->setAnchoredPosition({0, 0});
+  Image img = render();
+  EXPECT_TRUE(near(at(img, 25, 20), kWhite)) << str(at(img, 25, 20));
+  EXPECT_TRUE(near(at(img, 32, 20), kBlack)) << "clipped: " << str(at(img, 32, 20));
+}
+
+TEST(LineRendererDraw, ThickSegmentsWithColoursAlongTheLine) {
+  Scene scene;
+  scene.setScreenSize(100, 60);
+  SceneObject* root = scene.createUIObject("UICanvas");
+  root->addComponent<Canvas>();
+  SceneObject* o = place(scene, root, "Line", 0, 0, 100, 60);
+  auto* line = o->addComponent<LineRenderer>();
+  line->points = {{10, 30}, {50, 30}, {90, 30}};
+  line->startWidth = line->endWidth = 6;
+  line->startColor = {1, 0, 0, 1};
+  line->endColor = {0, 0, 1, 1};
+  Image img;
+  renderScene(scene, img);
+  const Rgba first = at(img, 30, 30), second = at(img, 70, 30);
+  EXPECT_GT(first[0], 150) << str(first);    // mostly red
+  EXPECT_GT(second[2], 150) << str(second);  // mostly blue
+  EXPECT_EQ(first[3], 255);
+  EXPECT_TRUE(near(at(img, 30, 36), kBlack));  // 6 wide: [27, 33]
+  EXPECT_TRUE(near(at(img, 5, 30), kBlack));
+
+  line->points = {{10, 10}, {90, 50}};  // diagonal
+  line->startColor = line->endColor = Color::white();
+  renderScene(scene, img);
+  EXPECT_TRUE(near(at(img, 50, 30), kWhite, 2)) << str(at(img, 50, 30));
+  EXPECT_TRUE(near(at(img, 50, 40), kBlack));
+}
+
+}  // namespace
