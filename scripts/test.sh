@@ -14,7 +14,8 @@ ctest --test-dir "$build" -j"$jobs" --output-on-failure --timeout 300
 if [ "${SKIP_TSAN:-0}" != "1" ]; then
   tsan="${TSAN_BUILD_DIR:-$root/build-tsan}"
   cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=Debug -DCHARMAKER_TSAN=ON -DCHARMAKER_BENCH=OFF >/dev/null
-  if cmake --build "$tsan" --target help | grep -q tsan_tests; then
+  targets="$(cmake --build "$tsan" --target help)"
+  if grep -q tsan_tests <<<"$targets"; then
     cmake --build "$tsan" -j"$jobs" --target tsan_tests
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
       ctest --test-dir "$tsan" -L tsan -j"$jobs" --output-on-failure --timeout 300
