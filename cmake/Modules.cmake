@@ -24,11 +24,20 @@ function(_charmaker_test_exe target labels)
   target_compile_definitions(${target} PRIVATE
     CHARMAKER_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CHARMAKER_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # A list of labels must reach the test properties as one argument.
-  string(REPLACE ";" "\\;" labels "${labels}")
+  list(GET labels 0 first_label)
   gtest_discover_tests(${target}
-    PROPERTIES LABELS "${labels}"
+    PROPERTIES LABELS ${first_label}
+    TEST_LIST ${target}_TESTS
     DISCOVERY_TIMEOUT 120)
+  # The discovered tests can carry one label through PROPERTIES; a second one is
+  # set at test time, after the discovered list is known.
+  list(LENGTH labels n_labels)
+  if(n_labels GREATER 1)
+    set(extra "${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake")
+    file(WRITE "${extra}"
+      "if(DEFINED ${target}_TESTS)\n  foreach(t IN LISTS ${target}_TESTS)\n    set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${labels}\")\n  endforeach()\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${extra}")
+  endif()
 endfunction()
 
 # charmaker_tests(TARGET LABEL DIR [DEPS ...]) -> GoogleTest executable TARGET from

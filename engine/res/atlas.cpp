@@ -143,8 +143,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::load(std::vector<std::uint8_t> payload
     if (const Json* full = jsonMember(s, "full")) {
       auto fw = pictureIntAt(*full, 0), fh = pictureIntAt(*full, 1);
       auto tx = pictureIntAt(*full, 2), ty = pictureIntAt(*full, 3);
-      if (full->size() != 4 || !fw || !fh || !tx || !ty || *fw == 0 || *fh == 0 ||
-          *tx + *w > *fw || *ty + *h > *fh) {
+      if (full->size() != 4 || !fw || !fh || !tx || !ty || *fw == 0 || *fh == 0 || *tx + *w > *fw ||
+          *ty + *h > *fh) {
         return bad();
       }
       sp->fullW = *fw;

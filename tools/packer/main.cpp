@@ -63,10 +63,11 @@ std::optional<std::map<std::string, engine::AtlasTrim>> readTrims(const fs::path
   if (file.empty()) return out;
   std::string err;
   auto bytes = engine::readFile(file.string(), 64u << 20, &err);
-  auto json = bytes ? engine::parseJson(std::string_view(
-                          reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-                                        &err)
-                    : std::nullopt;
+  auto json =
+      bytes
+          ? engine::parseJson(
+                std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &err)
+          : std::nullopt;
   if (!json || !json->is_object()) {
     engine::logError("charmaker-pack: cannot read the trims file " + file.string() + ": " + err);
     return std::nullopt;
@@ -172,7 +173,7 @@ int main(int argc, char** argv) {
         return usage("--page-size must be 1 to " + std::to_string(engine::kMaxAtlasPageSize));
       }
     } else if (arg == "--atlas") {
-      jobs.push_back({value, {}});
+      jobs.push_back({value, {}, {}});
     } else if (arg == "--images") {
       if (jobs.empty() || !jobs.back().images.empty()) return usage("--images must follow --atlas");
       jobs.back().images = value;
