@@ -13,7 +13,8 @@ ctest --test-dir "$build" -j"$jobs" --output-on-failure --timeout 300
 
 if [ "${SKIP_TSAN:-0}" != "1" ]; then
   tsan="${TSAN_BUILD_DIR:-$root/build-tsan}"
-  cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=Debug -DCHARMAKER_TSAN=ON -DCHARMAKER_BENCH=OFF >/dev/null
+  cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=Debug -DCHARMAKER_TSAN=ON -DCHARMAKER_BENCH=OFF \
+    -DCHARMAKER_CONTENT_FROM="$build" >/dev/null
   targets="$(cmake --build "$tsan" --target help)"
   if grep -q tsan_tests <<<"$targets"; then
     cmake --build "$tsan" -j"$jobs" --target tsan_tests

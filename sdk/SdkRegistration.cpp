@@ -1,3 +1,7 @@
+#include "engine/core/registry.h"
 #include "framework/Registration.h"
+#include "testscenes/DemoTorvan.h"
 
-void registerSdkComponents() {}
+void registerSdkComponents() {
+  engine::ComponentRegistry::instance().add<DemoTorvan>("DemoTorvan");
+}

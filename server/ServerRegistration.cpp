@@ -1,3 +1,8 @@
+#include "engine/core/registry.h"
 #include "framework/Registration.h"
+#include "server/KypFW.h"
 
-void registerServerComponents() {}
+void registerServerComponents() {
+  engine::ComponentRegistry::instance().add<KypFW>("KypFW").field("bIsShowStackTrace",
+                                                                  &KypFW::bIsShowStackTrace);
+}

@@ -15,30 +15,52 @@ set(_settings_src ${PROJECT_SOURCE_DIR}/assets/settings/deployment.json)
 set(_generated_resources Atlas/UI.bytes Sound/BGM.wav Sound/点击按钮.wav Sound/换装.wav)
 
 list(TRANSFORM _generated_resources PREPEND ${_package_res}/ OUTPUT_VARIABLE _generated_files)
-add_custom_command(
-  OUTPUT ${_content_out}/generated.stamp
-  BYPRODUCTS ${_generated_files} ${_content_out}/model-trims.json
-  COMMAND charmaker-content --out ${_content_out} --resources ${_package_res}
-  COMMAND ${CMAKE_COMMAND} -E touch ${_content_out}/generated.stamp
-  DEPENDS charmaker-content
-  COMMENT "Drawing the game's pictures, icons and UI sprites, making its sounds"
-  VERBATIM)
-
 set(_bundles)
-foreach(spec "chosepanelicon|Content|content|" "modelpanelicon|Model|model|--trims;${_content_out}/model-trims.json")
-  string(REPLACE "|" ";" spec "${spec}")
-  list(POP_FRONT spec bundle atlas folder)
+if(CHARMAKER_CONTENT_FROM)
+  # Another build of this tree already made the content (the ThreadSanitizer build
+  # takes it from the regular one): copy it instead of drawing it again.
+  set(_from ${CHARMAKER_CONTENT_FROM})
+  set(_copy_cmds)
+  foreach(f ${_generated_resources})
+    list(APPEND _copy_cmds COMMAND ${CMAKE_COMMAND} -E copy_if_different
+         ${_from}/app/package/Resources/${f} ${_package_res}/${f})
+  endforeach()
   add_custom_command(
-    OUTPUT ${_package_assets}/${bundle}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_package_assets}
-    COMMAND charmaker-pack --key-setting bundleKey --settings ${_settings_src}
-            --out ${_package_assets}/${bundle}
-            --atlas Assets/Atlas/${atlas}.spriteatlas --images ${_content_out}/${folder} ${spec}
-    DEPENDS charmaker-pack ${_content_out}/generated.stamp ${_settings_src}
-    COMMENT "Packing the bundle ${bundle}"
+    OUTPUT ${_content_out}/generated.stamp
+    BYPRODUCTS ${_generated_files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_package_res}/Atlas ${_package_res}/Sound ${_package_assets}
+    ${_copy_cmds}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_from}/app/package/assets/chosepanelicon
+            ${_from}/app/package/assets/modelpanelicon ${_package_assets}
+    COMMAND ${CMAKE_COMMAND} -E touch ${_content_out}/generated.stamp
+    DEPENDS ${_from}/content/generated.stamp
+    COMMENT "Copying the content made by ${_from}"
     VERBATIM)
-  list(APPEND _bundles ${_package_assets}/${bundle})
-endforeach()
+else()
+  add_custom_command(
+    OUTPUT ${_content_out}/generated.stamp
+    BYPRODUCTS ${_generated_files} ${_content_out}/model-trims.json
+    COMMAND charmaker-content --out ${_content_out} --resources ${_package_res}
+    COMMAND ${CMAKE_COMMAND} -E touch ${_content_out}/generated.stamp
+    DEPENDS charmaker-content
+    COMMENT "Drawing the game's pictures, icons and UI sprites, making its sounds"
+    VERBATIM)
+
+  foreach(spec "chosepanelicon|Content|content|" "modelpanelicon|Model|model|--trims;${_content_out}/model-trims.json")
+    string(REPLACE "|" ";" spec "${spec}")
+    list(POP_FRONT spec bundle atlas folder)
+    add_custom_command(
+      OUTPUT ${_package_assets}/${bundle}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${_package_assets}
+      COMMAND charmaker-pack --key-setting bundleKey --settings ${_settings_src}
+              --out ${_package_assets}/${bundle}
+              --atlas Assets/Atlas/${atlas}.spriteatlas --images ${_content_out}/${folder} ${spec}
+      DEPENDS charmaker-pack ${_content_out}/generated.stamp ${_settings_src}
+      COMMENT "Packing the bundle ${bundle}"
+      VERBATIM)
+    list(APPEND _bundles ${_package_assets}/${bundle})
+  endforeach()
+endif()
 
 # The authored resources, copied with their relative paths; files that left
 # assets/Resources leave the package too (the generated ones stay).

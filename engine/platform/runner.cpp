@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/audio/audio.h"
 #include "engine/bridge/overlay.h"
 #include "engine/codec/file_io.h"
 #include "engine/codec/png.h"
@@ -275,6 +276,8 @@ void dumpObject(const SceneObject& o, int depth, std::ostringstream& out) {
     first = false;
   }
   if (auto* t = o.getComponent<Text>()) out << " text=\"" << t->text << "\"";
+  for (auto* a : o.getComponents<AudioSource>())
+    if (a->isPlaying()) out << " playing=\"" << a->playingClipName() << "\"";
   out << "\n";
   for (int i = 0; i < o.childCount(); ++i) dumpObject(*o.child(i), depth + 1, out);
 }
@@ -431,7 +434,15 @@ bool Runner::runCommand(const std::string& raw, std::string& err) {
       return false;
     }
   } else if (cmd == "quit") {
-    scene_.quit();
+    if (window_) {
+      // In a window, quitting goes the way of closing the window.
+      SDL_Event q{};
+      q.type = SDL_QUIT;
+      SDL_PushEvent(&q);
+      stepFrame();
+    } else {
+      scene_.quit();
+    }
   } else {
     err = "unknown command '" + cmd + "'";
     return false;

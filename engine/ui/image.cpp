@@ -141,6 +141,18 @@ void UIImage::draw(RenderTarget& target) const {
   const int sw = src.w, sh = src.h;
   if (page.empty() || sw <= 0 || sh <= 0) return;
 
+  // A trimmed sprite stands for its whole picture: the rectangle shows the whole
+  // picture, and the stored pixels go where they sit in it.
+  if (sprite->fullW > 0 && sprite->fullH > 0) {
+    const float fx = r.width / static_cast<float>(sprite->fullW);
+    const float fy = r.height / static_cast<float>(sprite->fullH);
+    const float top = r.y + r.height - fy * static_cast<float>(sprite->trimY);
+    r.x += fx * static_cast<float>(sprite->trimX);
+    r.width = fx * static_cast<float>(sw);
+    r.height = fy * static_cast<float>(sh);
+    r.y = top - r.height;
+  }
+
   if (preserveAspect) {
     const float aspect = static_cast<float>(sw) / static_cast<float>(sh);
     if (r.width / r.height > aspect) {

@@ -1,0 +1,168 @@
+// The photo pipeline against the PNG encoder underneath it.
+//
+// Capture: one thumbnail capture (the model canvas laid out for 1080 x 1920 and drawn,
+// the 870 x 811 crop, PNG at zlib level 6, Base64) of a freshly created character in
+// the running game over the built package. PngEncode: a bare libpng encode of the same
+// 870 x 811 pixels, zlib level 6, libpng's default filters, into memory.
+// The last line is "capture_over_png=X.XX" (goal: at most 1.50), from medians of 30.
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_time.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/platform/boot.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/services.h"
+#include "engine/ui/graphic.h"
+#include "framework/GameManager.h"
+#include "framework/Registration.h"
+#include "framework/UIFacade.h"
+#include "framework/UIManager.h"
+#include "menus/CameraCapture.h"
+#include "standins/sdk/sdk_standin.h"
+#include "tools/package_paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Game {
+  fs::path dir;
+  std::shared_ptr<standins::SdkStandin> sdk;
+  std::unique_ptr<engine::Scene> scene;
+  CameraCapture* capture = nullptr;
+  engine::Image crop;
+};
+
+Game& TheGame() {
+  static Game g;
+  return g;
+}
+
+bool BootGame() {
+  Game& g = TheGame();
+  engine::setLogEcho(false);
+  engine::markMainThread();
+  char tmpl[] = "/tmp/bench_capture_XXXXXX";
+  if (!mkdtemp(tmpl)) return false;
+  g.dir = tmpl;
+  content::useBuiltPackage();
+  engine::platform::setDataFolder(g.dir.string());
+  engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
+  g.sdk = std::make_shared<standins::SdkStandin>(standins::SdkStandin::Mode::Desktop);
+  g.sdk->start();
+  engine::platform::initEngine();
+  registerGameComponents();
+  g.scene = std::make_unique<engine::Scene>();
+  g.scene->makeCurrent();
+  std::string err;
+  if (!engine::platform::loadPackagedScene(*g.scene, "Scenes/Main", err)) {
+    std::fprintf(stderr, "bench_capture: %s\n", err.c_str());
+    return false;
+  }
+  GameManager* gm = SingletonTemplate<GameManager>::_instance;
+  if (!gm || !gm->uiManager) return false;
+  gm->uiManager->m_UIFacade->Create(1);
+  for (int i = 0; i < 120; ++i) {
+    g.scene->step(1.0f / 60.0f);
+    engine::GameTime::publish(g.scene->time());
+  }
+  g.capture = gm->object()->getComponent<CameraCapture>();
+  engine::SceneObject* model = g.scene->find("ModelCanvas");
+  engine::Canvas* canvas = model ? model->getComponent<engine::Canvas>() : nullptr;
+  if (!g.capture || !canvas) return false;
+  g.crop = CameraCapture::Crop(CameraCapture::RenderTarget(canvas));
+  return !g.crop.empty();
+}
+
+void ShutDown() {
+  Game& g = TheGame();
+  g.scene.reset();
+  if (g.sdk) g.sdk->stop();
+  std::error_code ec;
+  fs::remove_all(g.dir, ec);
+}
+
+// libpng straight into memory: RGBA 8 bits, zlib level 6, default filters.
+std::vector<std::uint8_t> BareEncode(const engine::Image& image) {
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* v = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+        v->insert(v->end(), data, data + n);
+      },
+      nullptr);
+  png_set_compression_level(png, 6);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < image.height; ++y)
+    png_write_row(png, const_cast<png_bytep>(image.pixel(0, y)));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+void BM_Capture(benchmark::State& state) {
+  for (auto _ : state) {
+    std::string text = TheGame().capture->Capture(1);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+
+void BM_PngEncode(benchmark::State& state) {
+  for (auto _ : state) {
+    auto bytes = BareEncode(TheGame().crop);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+
+BENCHMARK(BM_Capture)->Unit(benchmark::kMillisecond)->Repetitions(30)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PngEncode)->Unit(benchmark::kMillisecond)->Repetitions(30)->ReportAggregatesOnly(true);
+
+// Keeps the median time per iteration of every benchmark for the summary line.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> median;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs)
+      if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        median[r.run_name.function_name] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (!BootGame()) {
+    std::fprintf(stderr, "bench_capture: the game did not start\n");
+    ShutDown();
+    return 1;
+  }
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+  ShutDown();
+  const double png = collector.median["BM_PngEncode"];
+  std::printf("capture_over_png=%.2f\n", png > 0 ? collector.median["BM_Capture"] / png : 0.0);
+  return 0;
+}

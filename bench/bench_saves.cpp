@@ -1,0 +1,207 @@
+// The player state's files against the file system underneath them.
+//
+// StartUp: a PlayerManager built over a folder of 100 character saves with thumbnails
+// (870 x 811 PNG as Base64, drawn like a character picture), beside ReadFiles: reading
+// every file of that folder from the page cache. SaveFile: one slot file written
+// atomically, beside WriteFlush: a bare write and flush of the same bytes.
+// The last line is "load_over_read=X.XX save_over_write=Y.YY" (goals: 3.00 and 1.50).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/player/PlayerManager.h"
+#include "engine/codec/base64.h"
+#include "engine/codec/file_io.h"
+#include "engine/codec/png.h"
+#include "engine/codec/record.h"
+#include "engine/core/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSaves = 100;
+
+// A character-like picture: a gradient background with a pattern, then soft-edged
+// ellipses (body, head, hair, eyes) in flat colours.
+engine::Image DrawThumbnail(unsigned seed) {
+  const int w = PlayerManager::kThumbnailWidth, h = PlayerManager::kThumbnailHeight;
+  engine::Image img(w, h);
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> c255(0, 255);
+  const int top[3] = {c255(rng), c255(rng), c255(rng)};
+  const int bottom[3] = {c255(rng), c255(rng), c255(rng)};
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = img.pixel(x, y);
+      const bool stripe = ((x + y) / 24) % 2 == 0;
+      for (int k = 0; k < 3; ++k) {
+        const int v = top[k] + (bottom[k] - top[k]) * y / h + (stripe ? 12 : 0);
+        p[k] = static_cast<std::uint8_t>(std::min(v, 255));
+      }
+      p[3] = 255;
+    }
+  }
+  struct Ellipse {
+    float cx, cy, rx, ry;
+  };
+  std::uniform_real_distribution<float> jitter(-30, 30);
+  const Ellipse shapes[] = {
+      {435 + jitter(rng), 640, 260, 220},                // body
+      {435 + jitter(rng), 330, 190 + jitter(rng), 210},  // hair
+      {435, 360, 160, 170},                              // face
+      {370 + jitter(rng) / 3, 360, 28, 40},              // eyes
+      {500 + jitter(rng) / 3, 360, 28, 40},
+      {435, 450, 40 + jitter(rng) / 3, 14},                    // mouth
+      {200 + jitter(rng) * 3, 200 + jitter(rng) * 3, 60, 60},  // accessory
+  };
+  for (const Ellipse& e : shapes) {
+    const int col[3] = {c255(rng), c255(rng), c255(rng)};
+    for (int y = std::max(0, int(e.cy - e.ry - 2)); y < std::min(h, int(e.cy + e.ry + 2)); ++y) {
+      for (int x = std::max(0, int(e.cx - e.rx - 2)); x < std::min(w, int(e.cx + e.rx + 2)); ++x) {
+        const float dx = (x - e.cx) / e.rx, dy = (y - e.cy) / e.ry;
+        const float d = (std::sqrt(dx * dx + dy * dy) - 1) * std::min(e.rx, e.ry);
+        const float a = std::clamp(0.5f - d, 0.0f, 1.0f);  // one-pixel soft edge
+        if (a <= 0) continue;
+        std::uint8_t* p = img.pixel(x, y);
+        for (int k = 0; k < 3; ++k)
+          p[k] = static_cast<std::uint8_t>(std::lround(p[k] * (1 - a) + col[k] * a));
+      }
+    }
+  }
+  return img;
+}
+
+struct Fixture {
+  fs::path dir;
+  std::size_t thumbnailBytes = 0;
+  std::size_t folderBytes = 0;
+  PlayerManager::SavePtr sample;
+
+  Fixture() {
+    dir = fs::temp_directory_path() / ("charmaker_bench_saves_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    PlayerManager pm(dir.string());
+    for (int i = 0; i < kSaves; ++i) {
+      auto save = pm.CreateSave(static_cast<CharcterType>(1 + i % kCharacterCount));
+      save->charcterSpriteStr =
+          engine::base64Encode(*engine::encodePng(DrawThumbnail(static_cast<unsigned>(i))));
+      thumbnailBytes += save->charcterSpriteStr.size();
+      if (!pm.CreateSaveFile(save)) std::abort();
+      if (i == 0) sample = save;
+    }
+    pm.curSave = sample;
+    if (!pm.SavePlayerByBin()) std::abort();
+    for (const auto& e : fs::directory_iterator(dir)) folderBytes += fs::file_size(e.path());
+  }
+  ~Fixture() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+Fixture& TheFixture() {
+  static Fixture f;
+  return f;
+}
+
+void BM_StartUp(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  std::size_t saves = 0;
+  for (auto _ : state) {
+    PlayerManager pm(f.dir.string());
+    saves = pm.saveList.size();
+    benchmark::DoNotOptimize(pm.curSave);
+  }
+  if (saves != kSaves) state.SkipWithError("not every save was read");
+  state.counters["saves"] = static_cast<double>(saves);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.folderBytes));
+}
+
+void BM_ReadFiles(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  for (auto _ : state) {
+    std::size_t total = 0;
+    for (const std::string& name : engine::listFilesWithSuffix(f.dir.string(), ".txt")) {
+      auto bytes = engine::readFile((f.dir / name).string());
+      total += bytes ? bytes->size() : 0;
+      benchmark::DoNotOptimize(bytes);
+    }
+    if (total != f.folderBytes) state.SkipWithError("short read");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.folderBytes));
+}
+
+void BM_SaveFile(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  PlayerManager pm(f.dir.string());
+  for (auto _ : state) {
+    if (!pm.SaveFile(f.sample)) state.SkipWithError("write failed");
+  }
+}
+
+void BM_WriteFlush(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  const auto bytes = *engine::encodeRecordFile(*f.sample);
+  const std::string path = (f.dir / "bare.bin").string();
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0) {
+      state.SkipWithError("bare write failed");
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  std::error_code ec;
+  fs::remove(path, ec);
+}
+
+// The disk is shared with whatever else runs: the summary uses the median of repetitions.
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadFiles)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveFile)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WriteFlush)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// Keeps the median time per iteration of every benchmark for the summary line.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        times[r.run_name.function_name] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::setLogEcho(false);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const Fixture& f = TheFixture();
+  std::printf("saves=%d thumbnail_avg_bytes=%zu folder_bytes=%zu\n", kSaves,
+              f.thumbnailBytes / kSaves, f.folderBytes);
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+  const auto ratio = [&](const char* a, const char* b) {
+    auto ia = collector.times.find(a), ib = collector.times.find(b);
+    if (ia == collector.times.end() || ib == collector.times.end() || ib->second <= 0) return -1.0;
+    return ia->second / ib->second;
+  };
+  std::printf("load_over_read=%.2f save_over_write=%.2f\n", ratio("BM_StartUp", "BM_ReadFiles"),
+              ratio("BM_SaveFile", "BM_WriteFlush"));
+  return 0;
+}

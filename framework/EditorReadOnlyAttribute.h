@@ -1,0 +1,3 @@
+#pragma once
+// Marks a template field as read-only for template authoring tools; no run-time effect.
+struct EditorReadOnlyAttribute {};

@@ -1,0 +1,5 @@
+#pragma once
+// An empty placeholder component.
+#include "engine/core/object.h"
+
+class TextUIController : public engine::Component {};

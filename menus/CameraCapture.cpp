@@ -1,0 +1,125 @@
+#include "menus/CameraCapture.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "engine/codec/base64.h"
+#include "engine/codec/png.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
+#include "engine/platform/services.h"
+#include "engine/render/raster.h"
+#include "engine/res/resources.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/renderer.h"
+
+std::string CameraCapture::PhotoFileName(const std::tm& local) {
+  return "image" + std::to_string(local.tm_year + 1900) + std::to_string(local.tm_mday) +
+         std::to_string(local.tm_hour) + std::to_string(local.tm_min) +
+         std::to_string(local.tm_sec) + ".png";
+}
+
+std::tm CameraCapture::Now() {
+  if (LocalClock) return LocalClock();
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&t, &local);
+  return local;
+}
+
+engine::Image CameraCapture::RenderTarget(engine::Canvas* canvas) {
+  engine::RenderTarget target(kTargetWidth, kTargetHeight);
+  // Only the photographed window is ever read: it alone gets the black background.
+  const engine::RectI window{kCropX, kCropTopRow, kCropWidth, kCropHeight};
+  engine::fillRect(target.image, window, engine::Color::black());
+  if (!canvas || !canvas->object()) return std::move(target.image);
+  engine::SceneObject* o = canvas->object();
+  // The canvas is laid out for the target for this one drawing, then put back.
+  const engine::RectData saved = o->rectData();
+  const float savedZ = o->localZ();
+  const engine::Vec3 savedScale = o->localScale();
+  const engine::Quat savedRotation = o->localRotation();
+  const float savedFactor = canvas->scaleFactor();
+  canvas->layout(kTargetWidth, kTargetHeight);
+  target.pushClip(window);
+  engine::renderCanvas(*canvas, target);
+  target.popClip();
+  o->rectData() = saved;
+  o->setLocalScale(savedScale);
+  o->setLocalRotation(savedRotation);
+  o->setLocalPosition({o->localPosition().x, o->localPosition().y, savedZ});
+  canvas->setScaleFactor(savedFactor);
+  return std::move(target.image);
+}
+
+engine::Image CameraCapture::Crop(const engine::Image& render) {
+  if (render.width != kTargetWidth || render.height != kTargetHeight ||
+      render.rgba.size() != static_cast<std::size_t>(kTargetWidth) * kTargetHeight * 4) {
+    engine::logError("CameraCapture: 截图尺寸不对 " + std::to_string(render.width) + " x " +
+                     std::to_string(render.height));
+    return {};
+  }
+  engine::Image crop(kCropWidth, kCropHeight);
+  // Row i of the crop counted from the bottom is source row kCropY + i from the bottom,
+  // so from the top the crop is the plain block of rows kCropTopRow ... + kCropHeight.
+  for (int row = 0; row < kCropHeight; ++row)
+    std::copy_n(render.pixel(kCropX, kCropTopRow + row), static_cast<std::size_t>(kCropWidth) * 4,
+                crop.pixel(0, row));
+  engine::unpremultiplyAlpha(crop);
+  return crop;
+}
+
+std::optional<std::vector<std::uint8_t>> CameraCapture::CapturePng(engine::Canvas* canvas) {
+  engine::Image crop = Crop(RenderTarget(canvas));
+  if (crop.empty()) return std::nullopt;
+  std::string err;
+  auto png = engine::encodePng(crop, 6, &err);
+  if (!png) engine::logError("CameraCapture: PNG 编码失败: " + err);
+  return png;
+}
+
+engine::Canvas* CameraCapture::FindCanvas() const {
+  engine::SceneObject* target = mCamera;
+  if (!target) {
+    engine::Scene* s = object() ? object()->scene() : engine::Scene::current();
+    target = s ? s->find("ModelCanvas") : nullptr;
+  }
+  engine::Canvas* canvas = target ? target->getComponent<engine::Canvas>() : nullptr;
+  if (!canvas) engine::logError("CameraCapture: 找不到要截图的画布 ModelCanvas");
+  return canvas;
+}
+
+std::string CameraCapture::Capture(int id) {
+  engine::Canvas* canvas = FindCanvas();
+  if (!canvas) return {};
+  auto png = CapturePng(canvas);
+  if (!png) return {};
+  if (id != -1) return engine::base64Encode(std::span<const std::uint8_t>(*png));
+  // A photo for the gallery: a failed write leaves the game as it was.
+  std::string stored, err;
+  if (!engine::platform::gallery().saveImage(kAlbum, PhotoFileName(Now()), *png, stored, err))
+    engine::logWarning("CameraCapture: 相册保存失败: " + err);
+  else
+    engine::logInfo("CameraCapture: " + stored);
+  return {};
+}
+
+std::string CameraCapture::GetFilePath() {
+  namespace fs = std::filesystem;
+  const fs::path folder = engine::Resources::streamingAssetsPath();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec)
+    engine::logWarning("GetFilePath: 无法创建文件夹 " + folder.string() + ": " + ec.message());
+  const fs::path file = folder / PhotoFileName(Now());
+  fs::remove(file, ec);
+  filePath = folder.string() + "/" + file.filename().string();
+  return filePath;
+}
+
+void registerCameraCapture() {
+  engine::ComponentRegistry::instance()
+      .add<CameraCapture>("CameraCapture")
+      .field("mCamera", &CameraCapture::mCamera);
+}

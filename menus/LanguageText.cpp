@@ -1,0 +1,30 @@
+#include "menus/LanguageText.h"
+
+#include "data/tables/Tables.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/ui/text.h"
+#include "framework/Tool.h"
+
+void LanguageText::onCreate() { Refresh(); }
+
+void LanguageText::Refresh() {
+  auto* text = object() ? object()->getComponent<engine::Text>() : nullptr;
+  if (!text) {
+    engine::logError("LanguageText: 物体上没有文本: " +
+                     (object() ? object()->path() : std::string("?")));
+    return;
+  }
+  if (!LanguageTable::list().contains(textID)) {
+    engine::logWarning("LanguageText: 文本表中没有 " + std::to_string(textID) + ", 保留模板文本");
+    return;
+  }
+  text->setText(Tool::GetLanguageStr(textID));
+}
+
+void registerLanguageText() {
+  engine::ComponentRegistry::instance()
+      .add<LanguageText>("LanguageText")
+      .field("textID", &LanguageText::textID)
+      .op("Refresh", &LanguageText::Refresh);
+}

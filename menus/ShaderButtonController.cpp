@@ -1,0 +1,18 @@
+#include "menus/ShaderButtonController.h"
+
+#include "engine/core/log.h"
+#include "engine/ui/widgets.h"
+
+void ShaderButtonController::onCreate() {
+  auto* button = object()->getComponent<engine::Button>();
+  if (!button) {
+    engine::logError("ShaderButtonController: 没有按钮 " + object()->path());
+    return;
+  }
+  button->onClick.addListener([this] { OnClick(); });
+}
+
+void ShaderButtonController::OnClick() {
+  if (!object()->sendMessageUpwards("GetShaderMessage", engine::Value(shaderName)))
+    engine::logError("ShaderButtonController: 没有面板接收 GetShaderMessage");
+}

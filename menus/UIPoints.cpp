@@ -1,0 +1,140 @@
+#include "menus/UIPoints.h"
+
+#include "data/player/PlayerManager.h"
+#include "data/tables/Tables.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "framework/Tool.h"
+#include "framework/UIFacade.h"
+#include "menus/MenuControls.h"
+#include "menus/PointItemController.h"
+
+// ---- UIPoints
+
+void UIPoints::onCreate() {
+  BasePanel::onCreate();
+  engine::SceneObject* root = object();
+  root->setActive(false);
+  pointDic.clear();
+  closeButton = MenuControls::Get<engine::Button>(root, "BG/CloseButton");
+  content = MenuControls::Find(root, "BG/Scroll View/Viewport/Content");
+  if (closeButton)
+    closeButton->onClick.addListener([this] {
+      if (m_UIFacade) m_UIFacade->PlayAuidoButtonClick();
+      ExitPanel();
+    });
+  if (!content) return;
+  for (engine::SceneObject* child : content->children())
+    if (auto* pack = child->getComponent<PointItemController>())
+      if (!pointDic.try_emplace(pack->角色名字, pack).second)
+        engine::logError("UIPoints: 角色礼包重复: " + child->name());
+  PlayerManager* pm = m_UIFacade ? m_UIFacade->m_PlayerManager : nullptr;
+  if (!pm) {
+    engine::logError("UIPoints: 没有 PlayerManager, 商品未初始化");
+    return;
+  }
+  for (CharcterType type : pm->GetShopName()) {
+    auto item = pointDic.find(type);
+    auto data = pm->shopDataDic.find(type);
+    if (item != pointDic.end() && data != pm->shopDataDic.end())
+      item->second->ValueInit(data->second, pm);
+  }
+}
+
+void UIPoints::InitPanel() { object()->setAsLastSibling(); }
+
+void UIPoints::EnterPanel() {
+  for (auto& [type, item] : pointDic)
+    if (item->m_PlayerManager) item->Init();
+  object()->setActive(true);
+  InitPanel();
+}
+
+// ---- PointItemController
+
+void PointItemController::FindInit() {
+  found_ = true;
+  engine::SceneObject* root = object();
+  using M = MenuControls;
+  title = M::Get<engine::Text>(root, "Title");
+  explain = M::Get<engine::Text>(root, "Explain");
+  txt_Points = M::Get<engine::Text>(root, "Money");
+  btn_Points = M::Get<engine::Button>(root, "Money");
+  btn_Seedetails = M::Get<engine::Button>(root, "Seedetails");
+  btn_Close = M::Get<engine::Button>(root, "Close");
+  go_Purchased = M::Find(root, "Purchased");
+  go_ShopEnd = M::Find(root, "Img_ShopEnd");
+  if (btn_Points) btn_Points->onClick.addListener([this] { Btn_Dollar(); });
+  if (btn_Seedetails) btn_Seedetails->onClick.addListener([this] { Btn_Seedetails(); });
+  if (btn_Close) btn_Close->onClick.addListener([this] { Btn_Close(); });
+}
+
+std::string PointItemController::EnglishText(int textID) {
+  const auto& table = LanguageTable::list();
+  auto it = table.find(static_cast<double>(textID));
+  if (it == table.end()) {
+    engine::logWarning("PointItemController: 文本表中没有 " + std::to_string(textID));
+    return {};
+  }
+  return it->second.EN;
+}
+
+void PointItemController::ValueInit(const ShopData& shopData, PlayerManager* playerManager) {
+  if (!found_) FindInit();
+  m_PlayerManager = playerManager;
+  if (title) title->setText(EnglishText(shopData.titleID));
+  if (explain) explain->setText(EnglishText(shopData.explainID));
+  if (txt_Points) txt_Points->setText(Tool::GeneralFormat(shopData.points) + " Points");
+  object()->setActive(true);
+  if (shopData.isLock == 0) isPurchased = true;
+  Init();
+}
+
+ShopData* PointItemController::PackData() const {
+  if (!m_PlayerManager) return nullptr;
+  auto it = m_PlayerManager->shopDataDic.find(角色名字);
+  return it == m_PlayerManager->shopDataDic.end() ? nullptr : &it->second;
+}
+
+void PointItemController::Init() {
+  if (ShopData* data = PackData(); data && data->isLock == 0) isPurchased = true;
+  Close();
+}
+
+void PointItemController::Close() {
+  using M = MenuControls;
+  M::SetActive(btn_Seedetails ? btn_Seedetails->object() : nullptr, true);
+  M::SetActive(btn_Close ? btn_Close->object() : nullptr, false);
+  M::SetActive(explain ? explain->object() : nullptr, false);
+  M::SetActive(go_ShopEnd, isPurchased);
+  M::SetActive(title ? title->object() : nullptr, !isPurchased);
+  M::SetActive(go_Purchased, isPurchased);
+}
+
+void PointItemController::Seedetails() {
+  using M = MenuControls;
+  M::SetActive(btn_Seedetails ? btn_Seedetails->object() : nullptr, false);
+  M::SetActive(btn_Close ? btn_Close->object() : nullptr, true);
+  M::SetActive(go_ShopEnd, true);
+  M::SetActive(title ? title->object() : nullptr, false);
+  M::SetActive(go_Purchased, false);
+  M::SetActive(explain ? explain->object() : nullptr, true);
+}
+
+void PointItemController::Btn_Dollar() {
+  if (isPurchased) return;
+  isPurchased = true;
+  if (ShopData* data = PackData()) data->isLock = 0;
+  Init();
+}
+
+void registerUIPoints() {
+  auto& reg = engine::ComponentRegistry::instance();
+  reg.add<UIPoints, BasePanel>("UIPoints");
+  reg.add<PointItemController>("PointItemController")
+      .enumField("角色名字", &PointItemController::角色名字,
+                 {"Null", "Ridad", "Zodo", "Rerer", "Zaza", "Vevedu"})
+      .op("Btn_Dollar", &PointItemController::Btn_Dollar)
+      .op("Btn_Seedetails", &PointItemController::Btn_Seedetails)
+      .op("Btn_Close", &PointItemController::Btn_Close);
+}

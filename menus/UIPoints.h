@@ -1,0 +1,26 @@
+#pragma once
+// The points store ("UIPoints"): the character packs priced in points. Its items are
+// children of "BG/Scroll View/Viewport/Content" in the template, one per pack.
+#include <vector>
+
+#include "data/tables/PartTypes.h"
+#include "engine/core/ordered_map.h"
+#include "engine/ui/widgets.h"
+#include "framework/BasePanel.h"
+
+class PointItemController;
+
+class UIPoints : public BasePanel {
+ public:
+  engine::Button* closeButton = nullptr;    // "BG/CloseButton"
+  std::vector<engine::Button*> shopButton;  // unused
+  engine::OrderedMap<CharcterType, PointItemController*> pointDic;
+  engine::SceneObject* content = nullptr;  // "BG/Scroll View/Viewport/Content"
+
+  void onCreate() override;
+  void InitPanel() override;
+  // Every item refreshed, then shown: no network gate, no interstitial, no tween.
+  void EnterPanel() override;
+};
+
+void registerUIPoints();

@@ -1,0 +1,51 @@
+#include "menus/UIRangeTips.h"
+
+#include "editor/ChosePanel.h"
+#include "engine/core/registry.h"
+#include "framework/UIFacade.h"
+#include "menus/MenuControls.h"
+
+void UIRangeTips::onCreate() {
+  BasePanel::onCreate();
+  engine::SceneObject* root = object();
+  closeButton = MenuControls::Get<engine::Button>(root, "BG/CloseButton");
+  btn_Yes = MenuControls::Get<engine::Button>(root, "BG/page/btn_Yes");
+  btn_No = MenuControls::Get<engine::Button>(root, "BG/page/btn_No");
+  root->setActive(false);
+  if (btn_Yes) btn_Yes->onClick.addListener([this] { OnYes(); });
+  if (btn_No) btn_No->onClick.addListener([this] { OnNo(); });
+  if (closeButton) closeButton->onClick.addListener([this] { OnNo(); });
+}
+
+void UIRangeTips::InitPanel() { object()->setAsLastSibling(); }
+
+void UIRangeTips::EnterPanel() {
+  InitPanel();
+  object()->setActive(true);
+  EnterPanelAnimation();
+}
+
+void UIRangeTips::PlayAuidoButtonClick() {
+  if (m_UIFacade) m_UIFacade->PlayAuidoButtonClick();
+}
+
+void UIRangeTips::OnYes() {
+  if (auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>("ChosePanel") : nullptr)
+    chose->Range();
+  else
+    engine::logError("UIRangeTips: 没有 ChosePanel, 无法随机装扮");
+  ExitPanel();
+  PlayAuidoButtonClick();
+}
+
+void UIRangeTips::OnNo() {
+  ExitPanel();
+  PlayAuidoButtonClick();
+}
+
+void registerUIRangeTips() {
+  engine::ComponentRegistry::instance()
+      .add<UIRangeTips, BasePanel>("UIRangeTips")
+      .op("OnYes", &UIRangeTips::OnYes)
+      .op("OnNo", &UIRangeTips::OnNo);
+}

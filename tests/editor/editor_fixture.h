@@ -1,0 +1,146 @@
+#pragma once
+// The game running headless in the test process over the built package (generated
+// pictures, icons and bundles), a temporary data folder, the recording audio backend
+// and the SDK stand-in; a character of Ridad made with UIFacade::Create.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/player/PlayerManager.h"
+#include "editor/ChosePanel.h"
+#include "editor/ContentController.h"
+#include "editor/ModelItemController.h"
+#include "editor/ModelPanel.h"
+#include "editor/TabController.h"
+#include "engine/audio/audio.h"
+#include "engine/core/game_time.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/platform/boot.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/services.h"
+#include "engine/res/assets.h"
+#include "framework/ABManager.h"
+#include "framework/GameManager.h"
+#include "framework/Registration.h"
+#include "framework/UIFacade.h"
+#include "framework/UIManager.h"
+#include "standins/sdk/sdk_standin.h"
+#include "tools/package_paths.h"
+
+namespace editor_test {
+
+namespace fs = std::filesystem;
+
+class EditorGame : public ::testing::Test {
+ public:
+  void SetUp() override {
+    engine::setLogEcho(false);
+    engine::markMainThread();
+    char tmpl[] = "/tmp/editor_game_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    content::useBuiltPackage();
+    engine::platform::setDataFolder(dir.string());
+    ABManager::DicAssetBundle().clear();
+    ABManager::listAssets().clear();
+    engine::AssetRegistry::instance().clearCache();
+    engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
+    engine::audio::useRecordingBackend();
+    if (auto* rec = engine::audio::recording()) rec->events.clear();
+    engine::GameTime::publish(0);
+    sdk = std::make_shared<standins::SdkStandin>(standins::SdkStandin::Mode::Desktop);
+    sdk->start();
+    engine::platform::initEngine();
+    registerGameComponents();
+    GameManager::AdsCallBack.Clear();
+    Boot();
+  }
+
+  void TearDown() override {
+    scene.reset();
+    if (sdk) sdk->stop();
+    GameManager::AdsCallBack.Clear();
+    engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    engine::setLogEcho(true);
+  }
+
+  void Boot() {
+    scene = std::make_unique<engine::Scene>();
+    scene->makeCurrent();
+    scene->setScreenSize(1080, 1920);
+    std::string err;
+    ASSERT_TRUE(engine::platform::loadPackagedScene(*scene, "Scenes/Main", err)) << err;
+    gm = SingletonTemplate<GameManager>::_instance;
+    ASSERT_NE(gm, nullptr);
+    facade = gm->uiManager->m_UIFacade.get();
+    player = facade->m_PlayerManager;
+    model = facade->GetPanel<ModelPanel>("ModelPanel");
+    chose = facade->GetPanel<ChosePanel>("ChosePanel");
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(chose, nullptr);
+    Frames(2);
+    facade->Create(static_cast<int>(CharcterType::Ridad));
+    // The first start offers the new-creation dialog; the character is made above.
+    if (auto* dialog = facade->GetPanel<IBasePanel>("UICreate")) dialog->ExitPanel();
+    Frames(2);
+    ASSERT_NE(player->curSave, nullptr);
+  }
+
+  // Runs frames of 1/60 s, publishing the game clock as the loop does, and lets the
+  // SDK stand-in deliver what is due.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      scene->step(1.0f / 60.0f);
+      engine::GameTime::publish(scene->time());
+      if (sdk) sdk->waitIdle();
+    }
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+
+  ModelItemController* Layer(PartSpriteType slot) const { return model->GetModel(slot); }
+  std::shared_ptr<ModelData> Record(PartSpriteType slot) const {
+    return player->GetModelData(slot);
+  }
+  // The entry ids of a slot of the current character, in table order.
+  std::vector<std::string> Entries(PartSpriteType slot) const {
+    std::vector<std::string> out;
+    if (const auto* dic = facade->GetAllResourceIDStruct(slot, 0))
+      for (const auto& [id, entry] : *dic) out.push_back(id);
+    return out;
+  }
+  // The first position of the slot whose entry is free of every lock.
+  int FreePosition(PartSpriteType slot, int skip = 0) const {
+    auto ids = Entries(slot);
+    for (int i = 0; i < static_cast<int>(ids.size()); ++i) {
+      if (player->curPartAllLockDic.contains(ids[i]) || player->GetShopPartIsLock(ids[i]) == 1)
+        continue;
+      if (skip-- == 0) return i;
+    }
+    return -1;
+  }
+  // An ad-locked position (lock value 1) of the slot, or -1.
+  int LockedPosition(PartSpriteType slot) const {
+    auto ids = Entries(slot);
+    for (int i = 0; i < static_cast<int>(ids.size()); ++i)
+      if (player->GetPartIsLock(ids[i]) == 1) return i;
+    return -1;
+  }
+
+  fs::path dir;
+  std::shared_ptr<standins::SdkStandin> sdk;
+  std::unique_ptr<engine::Scene> scene;
+  GameManager* gm = nullptr;
+  UIFacade* facade = nullptr;
+  PlayerManager* player = nullptr;
+  ModelPanel* model = nullptr;
+  ChosePanel* chose = nullptr;
+};
+
+}  // namespace editor_test

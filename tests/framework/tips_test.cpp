@@ -1,0 +1,102 @@
+// The tip's rise and fade, and the loading cover's sequence.
+#include <gtest/gtest.h>
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "framework/UILoding.h"
+#include "framework/UITips.h"
+#include "startup_fixture.h"
+
+namespace startup_test {
+namespace {
+
+class Tips : public GameBoot {
+ protected:
+  void SetUp() override {
+    GameBoot::SetUp();
+    Boot();
+    Frames(1);
+    tip = scene->find("UICanvas/UITips");
+    ASSERT_NE(tip, nullptr);
+    tips = tip->getComponent<UITips>();
+    ASSERT_NE(tips, nullptr);
+  }
+  float BgY() const { return tips->bg->object()->localPosition().y; }
+  engine::SceneObject* tip = nullptr;
+  UITips* tips = nullptr;
+};
+
+TEST_F(Tips, StaysVisibleThenFadesAndHides) {
+  facade->ShowTips("No ADS", 1);
+  EXPECT_TRUE(tip->activeSelf());
+  EXPECT_EQ(tips->txtTips->text, "No ADS");
+  Seconds(0.9f);
+  EXPECT_FLOAT_EQ(tips->txtTips->color.a, 1);
+  EXPECT_NEAR(tips->bg->color.a, 140.0f / 255.0f, 1e-6);
+  EXPECT_GT(BgY(), 0);
+  Seconds(0.6f);  // 1.5 s: fading
+  EXPECT_GT(tips->txtTips->color.a, 0);
+  EXPECT_LT(tips->txtTips->color.a, 1);
+  Seconds(0.55f);  // past 2 s: gone, and reset for the next tip
+  EXPECT_FALSE(tip->activeSelf());
+  EXPECT_FLOAT_EQ(BgY(), 0);
+  EXPECT_FLOAT_EQ(tips->txtTips->color.a, 1);
+}
+
+TEST_F(Tips, ALongerStayDelaysTheFadeButNotTheRise) {
+  facade->ShowTips("Payment failed", 3);
+  Seconds(2.1f);
+  EXPECT_FLOAT_EQ(BgY(), 50);
+  Seconds(0.8f);  // 2.9 s
+  EXPECT_FLOAT_EQ(tips->txtTips->color.a, 1);
+  EXPECT_TRUE(tip->activeSelf());
+  Seconds(0.5f);  // 3.4 s
+  EXPECT_LT(tips->txtTips->color.a, 1);
+  Seconds(0.7f);  // 4.1 s
+  EXPECT_FALSE(tip->activeSelf());
+}
+
+TEST_F(Tips, ANewTipRestartsTheSequence) {
+  facade->ShowTips("first", 1);
+  Seconds(0.5f);
+  float risen = BgY();
+  EXPECT_GT(risen, 0);
+  facade->ShowTips("second", 1);
+  EXPECT_EQ(tips->txtTips->text, "second");
+  EXPECT_FLOAT_EQ(BgY(), 0);
+  Seconds(1.9f);  // 2.4 s after the first: the first's fade would have hidden it
+  EXPECT_TRUE(tip->activeSelf());
+  Seconds(0.2f);  // 2.1 s after the second
+  EXPECT_FALSE(tip->activeSelf());
+}
+
+TEST_F(Tips, LoadingCoverStepsThroughItsTextsThenHides) {
+  auto* cover = dynamic_cast<UILoding*>(facade->currentScenePanelDic.find("UILoading")->second);
+  ASSERT_NE(cover, nullptr);
+  ASSERT_NE(cover->text, nullptr);
+  ASSERT_NE(cover->mask, nullptr);
+  EXPECT_FALSE(cover->object()->activeSelf());
+  cover->EnterPanel();
+  EXPECT_TRUE(cover->object()->activeSelf());
+  EXPECT_EQ(cover->object()->siblingIndex(), cover->object()->parent()->childCount() - 1);
+  EXPECT_EQ(cover->text->text, "Loading.");
+  Frames(11);  // 0.183 s
+  EXPECT_EQ(cover->text->text, "Loading.");
+  Frames(2);  // 0.217 s
+  EXPECT_EQ(cover->text->text, "Loading..");
+  Frames(2);  // 0.25 s
+  EXPECT_EQ(cover->text->text, "Loading...");
+  Seconds(0.25f);
+  EXPECT_TRUE(cover->object()->activeSelf());
+  EXPECT_LT(cover->mask->color.a, 1);
+  Seconds(0.35f);
+  EXPECT_FALSE(cover->object()->activeSelf());
+
+  cover->EnterPanel();  // each entry starts again from full cover
+  EXPECT_FLOAT_EQ(cover->mask->color.a, 1);
+  EXPECT_FLOAT_EQ(cover->text->color.a, 1);
+  EXPECT_EQ(cover->text->text, "Loading.");
+}
+
+}  // namespace
+}  // namespace startup_test

@@ -1,0 +1,205 @@
+// Character slots: the picker on a fresh installation, creations, the save dialog, the
+// saved-creations list and the detail dialog's load, rename and delete.
+#include <gtest/gtest.h>
+
+#include "engine/codec/base64.h"
+#include "engine/codec/png.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
+#include "menus/ArchiveItemController.h"
+#include "menus/UIArchive.h"
+#include "menus/UIArchiveChange.h"
+#include "menus/UISave.h"
+#include "menus_game.h"
+
+namespace menus_test {
+namespace {
+
+TEST(RenameRule, TwoUtf16UnitsAndADifferentName) {
+  struct Case {
+    const char* typed;
+    bool applied;
+  };
+  const Case cases[] = {
+      {"", false}, {"A", false},   {"中", false},    {"AB", true},
+      {"😀", true}, {"中文", true}, {"Name1", false},  // the name it already has: nothing to write
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(UIArchiveChange::AcceptsName(c.typed, "Name1"), c.applied) << "'" << c.typed << "'";
+  EXPECT_EQ(UIArchiveChange::Utf16Length("a中😀"), 4u);
+  EXPECT_EQ(UIArchiveChange::Utf16Length("\xF0\x9F"), 2u);  // cut sequence: one unit a byte
+}
+
+std::string JavaText(const engine::bridge::JavaValue& v) {
+  return v.kind() == engine::bridge::JavaKind::String ? v.asString() : std::string();
+}
+
+class Slots : public MenusGame {
+ protected:
+  UIArchive* Archive() { return Panel<UIArchive>("UIArchive"); }
+  UIArchiveChange* Change() { return Panel<UIArchiveChange>("UIArchiveChange"); }
+  std::vector<ArchiveItemController*> Items() {
+    std::vector<ArchiveItemController*> out;
+    for (auto* child : Archive()->saveContent->children())
+      if (auto* item = child->getComponent<ArchiveItemController>(); item && child->activeSelf())
+        out.push_back(item);
+    return out;
+  }
+  std::string Label(ArchiveItemController* item) { return item->txt_Name->text; }
+  fs::path Slot(const std::string& name) { return dir / "data" / (name + ".txt"); }
+  // The list's detail dialog of the n-th item, with a typed name.
+  void OpenDetail(int n, const std::string& typed) {
+    Items()[static_cast<std::size_t>(n)]->SaveButtonOnClick();
+    Frames(1);
+    ASSERT_TRUE(Change()->object()->activeSelf());
+    Change()->btn_SetName->setText(typed);
+  }
+  // A fresh store over the same folder: what the files hold.
+  std::string NameInFile(const std::string& pathName) {
+    PlayerManager reread((dir / "data").string());
+    for (auto& s : reread.saveList)
+      if (s->pathName == pathName) return s->name;
+    return "<missing>";
+  }
+};
+
+TEST_F(Slots, FreshInstallPickerCannotBeClosedAndTheFirstCreationShowsItsClose) {
+  Boot();
+  auto* picker = Find("UICanvas/UICreate");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(picker->activeInHierarchy());
+  EXPECT_FALSE(Find("UICanvas/UICreate/BG/CloseButton")->activeSelf());
+  // Rerer's pack is not owned: on a fresh installation its button does nothing.
+  Find("UICanvas/UICreate/BG/Scroll View/Viewport/Content/Rerer")
+      ->getComponent<engine::Button>()
+      ->onClick.invoke();
+  Frames(2);
+  EXPECT_TRUE(picker->activeSelf());
+  EXPECT_FALSE(Find("UICanvas/UIShop")->activeSelf());
+  EXPECT_TRUE(
+      Find("UICanvas/UICreate/BG/Scroll View/Viewport/Content/Rerer/img_Lock")->activeSelf());
+  Find("UICanvas/UICreate/BG/Scroll View/Viewport/Content/Zodo")
+      ->getComponent<engine::Button>()
+      ->onClick.invoke();
+  Seconds(1);
+  EXPECT_FALSE(picker->activeSelf());
+  EXPECT_TRUE(Find("UICanvas/UICreate/BG/CloseButton")->activeSelf());
+  ASSERT_NE(player->curSave, nullptr);
+  EXPECT_EQ(player->curSave->charcter, 2);
+  EXPECT_TRUE(fs::exists(Slot("Name1")));
+  // Now a locked character leads to the store.
+  picker->setActive(true);
+  Find("UICanvas/UICreate/BG/Scroll View/Viewport/Content/Rerer")
+      ->getComponent<engine::Button>()
+      ->onClick.invoke();
+  Seconds(2.5f);  // the store's entry may play an interstitial first
+  EXPECT_FALSE(picker->activeSelf());
+  EXPECT_TRUE(Find("UICanvas/UIShop")->activeSelf());
+}
+
+TEST_F(Slots, CreationsAreListedInOrderWithDecodableThumbnails) {
+  Boot();
+  CreateCharacter(1);
+  CreateCharacter(4);
+  auto items = Items();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(Label(items[0]), "Name1");
+  EXPECT_EQ(Label(items[1]), "Name2");
+  EXPECT_TRUE(fs::exists(Slot("Name1")));
+  EXPECT_TRUE(fs::exists(Slot("Name2")));
+  auto png = engine::base64Decode(player->saveList[1]->charcterSpriteStr);
+  ASSERT_TRUE(png);
+  auto image = engine::decodePng(*png);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 870);
+  EXPECT_EQ(image->height, 811);
+  ASSERT_NE(items[1]->img_Character->sprite, nullptr);
+  EXPECT_EQ(items[1]->img_Character->sprite->width(), 870);
+}
+
+TEST_F(Slots, ConfirmedSaveReplacesTheItemOfItsSlotAndCountsTheSave) {
+  Boot();
+  CreateCharacter(1);
+  player->isAppReviewed = true;
+  sdk->clearJournal();
+  auto* save = Panel<UISave>("UISave");
+  save->EnterPanel();
+  Seconds(2.5f);
+  ASSERT_TRUE(save->object()->activeSelf());
+  save->ConfirmButtonOnClick();
+  Frames(2);
+  EXPECT_FALSE(save->object()->activeSelf());
+  EXPECT_EQ(Items().size(), 1u);
+  EXPECT_EQ(player->saveNum, 1);
+  // The level-pass event carries the save count "1".
+  bool sent = false;
+  for (const auto& call : sdk->calls("Event"))
+    sent = sent || (call.args.size() >= 3 && JavaText(call.args[0]) == "LEVEL" &&
+                    JavaText(call.args[1]) == "1" && JavaText(call.args[2]) == "PASS");
+  EXPECT_TRUE(sent);
+  EXPECT_FALSE(Find("UICanvas/UIRate")->activeSelf());
+}
+
+TEST_F(Slots, RenameOnCloseWritesTheLabelAndTheSameFile) {
+  Boot();
+  CreateCharacter(1);
+  CreateCharacter(2);
+  for (const char* typed : {"A", "中", ""}) {
+    OpenDetail(0, typed);
+    Change()->CloseButtonOnClick();
+    EXPECT_EQ(Label(Items()[0]), "Name1") << typed;
+  }
+  OpenDetail(0, "AB");
+  Change()->CloseButtonOnClick();
+  EXPECT_EQ(Label(Items()[0]), "AB");
+  EXPECT_EQ(NameInFile("Name1"), "AB");
+  EXPECT_EQ(NameInFile("Name2"), "Name2");
+  EXPECT_FALSE(fs::exists(Slot("Name3")));
+}
+
+TEST_F(Slots, RenameAndLoadInOneVisitReachTheWorkingCopy) {
+  Boot();
+  CreateCharacter(1);
+  CreateCharacter(2);
+  OpenDetail(0, "Lily");
+  Change()->SetButtonOnClick();
+  Frames(1);
+  ASSERT_EQ(player->curSave->pathName, "Name1");
+  EXPECT_EQ(player->curSave->name, "Lily");
+  // A later confirmed save keeps the new name.
+  facade->Save(player->curSave);
+  EXPECT_EQ(NameInFile("Name1"), "Lily");
+  EXPECT_EQ(Items().size(), 2u);
+  EXPECT_EQ(Label(Items()[0]), "Lily");
+}
+
+TEST_F(Slots, DeleteRemovesFileAndItemAndWritesNoRename) {
+  Boot();
+  CreateCharacter(1);
+  CreateCharacter(2);
+  OpenDetail(1, "Edited");
+  Change()->DeButtonOnClick();
+  Frames(2);
+  EXPECT_FALSE(fs::exists(Slot("Name2")));
+  ASSERT_EQ(Items().size(), 1u);
+  EXPECT_EQ(Label(Items()[0]), "Name1");
+  EXPECT_EQ(Archive()->archiveItemDic.size(), 1u);
+  EXPECT_FALSE(Change()->object()->activeSelf());
+}
+
+TEST_F(Slots, ListIsBuiltFromTheSavesOfTheFolderAtStart) {
+  Boot();
+  CreateCharacter(1);
+  CreateCharacter(2);
+  player->SavePlayerByBin();
+  scene.reset();
+  Boot();
+  auto items = Items();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_FALSE(Find("UICanvas/UICreate")->activeSelf());
+  EXPECT_TRUE(Find("UICanvas/UICreate/BG/CloseButton")->activeSelf());
+}
+
+}  // namespace
+}  // namespace menus_test
