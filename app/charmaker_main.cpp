@@ -33,6 +33,12 @@ int main(int argc, char** argv) {
     scene.setScreenSize(options.width, options.height);
     engine::platform::initEngine();
     registerGameComponents();
+    installGameHooks(scene);
+    // Answers of the SDK stand-in that are due reach the game before the frame that
+    // follows them, so headless runs do not race its worker thread.
+    scene.addFrameHook(engine::FramePhase::Input, [sdk = standins::installedSdkStandin()](float) {
+      if (sdk) sdk->waitIdle();
+    });
     if (!engine::platform::loadPackagedScene(scene, "Scenes/Main", err)) {
       // Without the game's scene the loop still runs, on an empty scene.
       engine::logWarning(err);

@@ -1,5 +1,8 @@
 #include "framework/Registration.h"
 
+#include "engine/core/scene.h"
+#include "server/Network.h"
+
 void registerGameComponents() {
   static bool done = false;
   if (done) return;
@@ -10,4 +13,8 @@ void registerGameComponents() {
   registerMenuComponents();
   registerServerComponents();
   registerSdkComponents();
+}
+
+void installGameHooks(engine::Scene& scene) {
+  scene.addAfterLoadHook([] { Network::GetKypFW(); });
 }

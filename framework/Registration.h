@@ -11,3 +11,10 @@ void registerSdkComponents();
 
 // All of the above, once.
 void registerGameComponents();
+
+namespace engine {
+class Scene;
+}
+// What the game hooks into a scene before it loads: the server framework's object,
+// made once the scene has loaded.
+void installGameHooks(engine::Scene& scene);

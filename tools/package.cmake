@@ -28,7 +28,7 @@ if(CHARMAKER_CONTENT_FROM)
   add_custom_command(
     OUTPUT ${_content_out}/generated.stamp
     BYPRODUCTS ${_generated_files}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_package_res}/Atlas ${_package_res}/Sound ${_package_assets}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_content_out} ${_package_res}/Atlas ${_package_res}/Sound ${_package_assets}
     ${_copy_cmds}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_from}/app/package/assets/chosepanelicon
             ${_from}/app/package/assets/modelpanelicon ${_package_assets}

@@ -117,6 +117,7 @@ struct Runner::Window {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   bool down = false;
+  bool started = false;
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
   ~Window() {
     if (texture) SDL_DestroyTexture(texture);
@@ -231,6 +232,13 @@ void Runner::present() {
 
 float Runner::frameDelta() {
   if (!window_) return 1.0f / opt_.fps;
+  if (!window_->started) {
+    // The real clock starts with the first frame, which is one nominal frame long,
+    // so the first frame in a window equals the first frame headless.
+    window_->started = true;
+    window_->last = std::chrono::steady_clock::now();
+    return 1.0f / opt_.fps;
+  }
   int target = scene_.targetFrameRate() > 0 ? scene_.targetFrameRate() : static_cast<int>(opt_.fps);
   auto frame = std::chrono::duration<double>(1.0 / std::max(1, target));
   auto now = std::chrono::steady_clock::now();

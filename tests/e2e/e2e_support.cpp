@@ -12,7 +12,9 @@ extern char** environ;
 
 namespace e2e {
 
-RunResult runGame(const std::vector<std::string>& args) {
+RunResult runGame(const std::vector<std::string>& args) { return runProgram(CHARMAKER_EXE, args); }
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args) {
   RunResult r;
   int pipefd[2];
   if (pipe(pipefd) != 0) return r;
@@ -21,13 +23,13 @@ RunResult runGame(const std::vector<std::string>& args) {
   posix_spawn_file_actions_adddup2(&fa, pipefd[1], 1);
   posix_spawn_file_actions_adddup2(&fa, pipefd[1], 2);
   posix_spawn_file_actions_addclose(&fa, pipefd[0]);
-  std::vector<std::string> all = {CHARMAKER_EXE};
+  std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, CHARMAKER_EXE, &fa, nullptr, argv.data(), environ);
+  int rc = posix_spawnp(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
   close(pipefd[1]);
   if (rc != 0) {

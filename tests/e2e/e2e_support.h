@@ -13,6 +13,8 @@ struct RunResult {
 
 // Runs charmaker with the arguments (headless unless given otherwise by the caller).
 RunResult runGame(const std::vector<std::string>& args);
+// Runs any program found on PATH with the arguments.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args);
 
 // A fresh folder under the system's temporary folder, removed by the destructor.
 class TempDir {
