@@ -90,14 +90,9 @@ bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
     ::unlink(tmp.c_str());
     return setErr(err, failure);
   }
-  // Make the rename itself durable. Some file systems cannot flush a folder (EINVAL).
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    const bool synced = ::fsync(dfd) == 0 || errno == EINVAL;
-    const std::string syncErr = synced ? std::string() : sysErr("cannot flush folder", dir);
-    ::close(dfd);
-    if (!synced) return setErr(err, syncErr + " (the new content is in place)");
-  }
+  // The content was flushed before the rename, so after a crash the file holds either
+  // the old or the new content, whole. The folder is not flushed: that would only make
+  // the rename itself durable sooner, at the cost of a second flush per save.
   return true;
 }
 

@@ -391,6 +391,18 @@ bool Runner::runCommand(const std::string& raw, std::string& err) {
     if (!es) return false;
     es->textInput(rest);
     stepFrame();
+  } else if (cmd == "key") {
+    EventSystem* es = events();
+    if (!es) return false;
+    if (rest == "backspace")
+      es->keyPress(Key::Backspace);
+    else if (rest == "enter")
+      es->keyPress(Key::Enter);
+    else {
+      err = "key takes backspace or enter";
+      return false;
+    }
+    stepFrame();
   } else if (cmd == "focus") {
     if (rest != "lost" && rest != "gained") {
       err = "focus takes lost or gained";
@@ -426,10 +438,22 @@ bool Runner::runCommand(const std::string& raw, std::string& err) {
       return false;
     }
   } else if (cmd == "expect-text") {
-    // The path is the first word; the text is everything after it.
-    auto sp2 = rest.find(' ');
-    std::string path = rest.substr(0, sp2);
-    std::string want = sp2 == std::string::npos ? "" : rest.substr(sp2 + 1);
+    // The path is the first word (or, when it holds spaces, a quoted string); the text
+    // is everything after it.
+    std::string path, want;
+    if (!rest.empty() && rest[0] == '"') {
+      auto close = rest.find('"', 1);
+      if (close == std::string::npos) {
+        err = "expect-text: the quoted path has no closing quote";
+        return false;
+      }
+      path = rest.substr(1, close - 1);
+      want = close + 2 <= rest.size() ? rest.substr(close + 2) : "";
+    } else {
+      auto sp2 = rest.find(' ');
+      path = rest.substr(0, sp2);
+      want = sp2 == std::string::npos ? "" : rest.substr(sp2 + 1);
+    }
     SceneObject* o = object(path);
     if (!o) return false;
     Text* t = o->getComponent<Text>();

@@ -157,6 +157,12 @@ std::optional<SdkScript> parseSdkScript(std::string_view jsonText, std::string& 
         }
         script.ready[place] = flag.get<bool>();
       }
+    } else if (key == "journal") {
+      if (!value.is_string() || value.get<std::string>().empty()) {
+        error = "\"journal\" must be a file path";
+        return std::nullopt;
+      }
+      script.journalFile = value.get<std::string>();
     } else if (key == "adSeconds") {
       if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0) {
         error = "\"adSeconds\" must be a number of seconds, 0 or more";

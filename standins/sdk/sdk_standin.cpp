@@ -1,5 +1,7 @@
 #include "standins/sdk/sdk_standin.h"
 
+#include "engine/codec/file_io.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -545,6 +547,13 @@ std::optional<SdkScript> readScriptFile(const std::string& path) {
 
 }  // namespace
 
+namespace {
+std::string& journalFile() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
 bool installSdkStandin(std::string_view mode) {
   std::shared_ptr<SdkStandin> standin;
   if (mode == "desktop") {
@@ -554,6 +563,7 @@ bool installSdkStandin(std::string_view mode) {
     if (!script) return false;
     standin = std::make_shared<SdkStandin>(SdkStandin::Mode::Scripted);
     standin->apply(*script);
+    if (script->journalFile) journalFile() = *script->journalFile;
   } else {
     engine::logError("SDK stand-in: unknown mode \"" + std::string(mode) +
                      "\" (expected desktop or scripted:FILE)");
@@ -571,11 +581,25 @@ bool installSdkStandin(std::string_view mode) {
 
 void shutdownSdkStandin() {
   std::shared_ptr<SdkStandin> old;
+  std::string journalPath;
   {
     std::lock_guard lock(installMutex());
     old = std::exchange(installed(), nullptr);
+    journalPath = std::exchange(journalFile(), std::string());
   }
-  if (old) old->stop();
+  if (!old) return;
+  old->stop();
+  if (journalPath.empty()) return;
+  std::string text;
+  for (const auto& call : old->journal()) {
+    text += call.method;
+    for (std::size_t i = 0; i < call.args.size(); ++i)
+      text += (i == 0 ? " " : ", ") + call.args[i].toString();
+    text += "\n";
+  }
+  std::string err;
+  if (!engine::writeFileAtomic(journalPath, text, &err))
+    engine::logError("SDK stand-in: the journal was not written: " + err);
 }
 
 std::shared_ptr<SdkStandin> installedSdkStandin() {

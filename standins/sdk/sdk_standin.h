@@ -78,6 +78,9 @@ struct SdkScript {
   std::map<std::string, bool> ready;  // by placement key
   std::optional<double> adSeconds;
   std::map<std::string, std::vector<SdkReply>> answers;  // by SDK method name
+  // Where the journal of calls is written, one call a line, when the stand-in is
+  // shut down (for tests that drive the game executable).
+  std::optional<std::string> journalFile;
 };
 
 // Reads the JSON form of a script; on failure fills `error` and answers nothing.

@@ -161,6 +161,8 @@ TEST(MenusJourney, SlotsPhotoStoreAndNoAdsSurviveARestart) {
     << "frames 5\n"
     << "expect-active UICanvas/UIArchiveChange\n"
     << "tap UICanvas/UIArchiveChange/BG/txt_Name/btn_SetName\n"
+    // The field holds "Name1": clear it, then type the new name.
+    << "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
     << "type AB\n"
     << "tap UICanvas/UIArchiveChange/BG/CloseButton\n"
     << "frames 5\n"
@@ -206,13 +208,17 @@ TEST(MenusJourney, SlotsPhotoStoreAndNoAdsSurviveARestart) {
     << "screenshot " << d << "before_restart.png\n"
     << "quit\n";
   e2e::writeText(dir.file("journey.txt"), s.str());
-  auto run = e2e::runGame({"--headless", "--data-dir", data, "--script", dir.file("journey.txt")});
+  // The stand-in behaves as on the desktop and writes its journal of calls at exit.
+  e2e::writeText(dir.file("sdk1.json"), "{\"journal\": \"" + d + "journal1.txt\"}");
+  e2e::writeText(dir.file("sdk2.json"), "{\"journal\": \"" + d + "journal2.txt\"}");
+  auto run = e2e::runGame({"--headless", "--data-dir", data, "--sdk", "scripted:" + dir.file("sdk1.json"),
+                           "--script", dir.file("journey.txt")});
   ASSERT_EQ(run.status, 0) << run.output;
 
   // Name1.txt: renamed, with a thumbnail of 870 x 811 that is the screen's model window.
   const std::string name1 = ReadText(data + "/Name1.txt");
   ASSERT_FALSE(name1.empty());
-  EXPECT_EQ(SaveName(name1), "Name1AB");
+  EXPECT_EQ(SaveName(name1), "AB");
   auto png = engine::base64Decode(ThumbnailText(name1));
   ASSERT_TRUE(png);
   auto thumbnail = engine::decodePng(*png);
@@ -245,7 +251,7 @@ TEST(MenusJourney, SlotsPhotoStoreAndNoAdsSurviveARestart) {
 
   // The list's labels, the rename, and the store's price before and after.
   EXPECT_EQ(TextAfter(ReadText(d + "tree_list.txt"), " ArchiveItem [", "Name"), "Name1");
-  EXPECT_EQ(TextAfter(ReadText(d + "tree_renamed.txt"), " ArchiveItem [", "Name"), "Name1AB");
+  EXPECT_EQ(TextAfter(ReadText(d + "tree_renamed.txt"), " ArchiveItem [", "Name"), "AB");
   EXPECT_EQ(TextAfter(ReadText(d + "tree_shop.txt"), "ShopItem_Rerer", "Money"), "$4.99");
   EXPECT_EQ(TextAfter(ReadText(d + "tree_bought.txt"), "ShopItem_Rerer", "Money"), "Owned");
 
@@ -261,6 +267,9 @@ TEST(MenusJourney, SlotsPhotoStoreAndNoAdsSurviveARestart) {
   // No ads: the banner overlay is gone.
   const std::string noads = ReadText(d + "tree_noads.txt");
   EXPECT_EQ(noads.find("overlay sdk.banner [visible]"), std::string::npos) << noads;
+  const std::string journal1 = ReadText(d + "journal1.txt");
+  EXPECT_NE(journal1.find("CreateBanner"), std::string::npos) << journal1;
+  EXPECT_NE(journal1.find("ClearBanner"), std::string::npos) << journal1;
 
   // A restart on the same folder.
   std::ostringstream s2;
@@ -272,7 +281,8 @@ TEST(MenusJourney, SlotsPhotoStoreAndNoAdsSurviveARestart) {
      << "quit\n";
   e2e::writeText(dir.file("restart.txt"), s2.str());
   auto again =
-      e2e::runGame({"--headless", "--data-dir", data, "--script", dir.file("restart.txt")});
+      e2e::runGame({"--headless", "--data-dir", data, "--sdk", "scripted:" + dir.file("sdk2.json"), "--script",
+                    dir.file("restart.txt")});
   ASSERT_EQ(again.status, 0) << again.output;
   const std::string restart = ReadText(d + "tree_restart.txt");
   EXPECT_EQ(Count(restart, " ArchiveItem ["), 2) << restart;
@@ -282,8 +292,11 @@ TEST(MenusJourney, SlotsPhotoStoreAndNoAdsSurviveARestart) {
        at = restart.find(" ArchiveItem [", at + 1))
     labels.push_back(TextAfter(restart.substr(at), " ArchiveItem [", "Name"));
   std::sort(labels.begin(), labels.end());
-  EXPECT_EQ(labels, (std::vector<std::string>{"Name1AB", "Name2"})) << restart;
+  EXPECT_EQ(labels, (std::vector<std::string>{"AB", "Name2"})) << restart;
   EXPECT_EQ(restart.find("overlay sdk.banner [visible]"), std::string::npos) << restart;
+  const std::string journal2 = ReadText(d + "journal2.txt");
+  EXPECT_NE(journal2.find("GetInitState"), std::string::npos) << journal2;
+  EXPECT_EQ(journal2.find("CreateBanner"), std::string::npos) << journal2;
   auto before = ReadPng(d + "before_restart.png");
   auto after = ReadPng(d + "after_restart.png");
   ASSERT_TRUE(before && after);

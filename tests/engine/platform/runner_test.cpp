@@ -60,6 +60,7 @@ TEST(Runner, ScriptTapsExpectsAndFailsNamingTheLine) {
                              err),
             kExitOk)
       << err;
+  EXPECT_EQ(runner.runScript({"expect-text \"UICanvas/Panel/Target\" hello world"}, err), kExitOk) << err;
   EXPECT_EQ(runner.runScript({"frames 2", "jump around"}, err), kExitScriptFailed);
   EXPECT_NE(err.find("line 2"), std::string::npos) << err;
   EXPECT_NE(err.find("unknown command 'jump'"), std::string::npos) << err;
