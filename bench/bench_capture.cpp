@@ -7,38 +7,26 @@
 // The last line is "capture_over_png=X.XX" (goal: at most 1.50), from medians of 30.
 #include <benchmark/benchmark.h>
 #include <png.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/game_time.h"
-#include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/platform/boot.h"
-#include "engine/platform/paths.h"
-#include "engine/platform/services.h"
 #include "engine/ui/graphic.h"
 #include "framework/GameManager.h"
-#include "framework/Registration.h"
 #include "framework/UIFacade.h"
 #include "framework/UIManager.h"
 #include "menus/CameraCapture.h"
-#include "standins/sdk/sdk_standin.h"
-#include "tools/package_paths.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/headless_game.h"
 
 namespace {
 
+// The running game and what the benchmarks use of it, kept for the whole program.
 struct Game {
-  fs::path dir;
-  std::shared_ptr<standins::SdkStandin> sdk;
-  std::unique_ptr<engine::Scene> scene;
+  test_support::HeadlessGame game;
   CameraCapture* capture = nullptr;
   engine::Image crop;
 };
@@ -50,47 +38,23 @@ Game& TheGame() {
 
 bool BootGame() {
   Game& g = TheGame();
-  engine::setLogEcho(false);
-  engine::markMainThread();
-  char tmpl[] = "/tmp/bench_capture_XXXXXX";
-  if (!mkdtemp(tmpl)) return false;
-  g.dir = tmpl;
-  content::useBuiltPackage();
-  engine::platform::setDataFolder(g.dir.string());
-  engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
-  g.sdk = std::make_shared<standins::SdkStandin>(standins::SdkStandin::Mode::Desktop);
-  g.sdk->start();
-  engine::platform::initEngine();
-  registerGameComponents();
-  g.scene = std::make_unique<engine::Scene>();
-  g.scene->makeCurrent();
   std::string err;
-  if (!engine::platform::loadPackagedScene(*g.scene, "Scenes/Main", err)) {
+  if (!g.game.Start({.tempPrefix = "bench_capture", .waitForSdk = false}, err) ||
+      !g.game.LoadMain(1080, 1920, err)) {
     std::fprintf(stderr, "bench_capture: %s\n", err.c_str());
     return false;
   }
-  GameManager* gm = SingletonTemplate<GameManager>::_instance;
-  if (!gm || !gm->uiManager) return false;
-  gm->uiManager->m_UIFacade->Create(1);
-  for (int i = 0; i < 120; ++i) {
-    g.scene->step(1.0f / 60.0f);
-    engine::GameTime::publish(g.scene->time());
-  }
-  g.capture = gm->object()->getComponent<CameraCapture>();
-  engine::SceneObject* model = g.scene->find("ModelCanvas");
+  g.game.facade->Create(1);
+  g.game.Frames(120);
+  g.capture = g.game.gm->object()->getComponent<CameraCapture>();
+  engine::SceneObject* model = g.game.scene->find("ModelCanvas");
   engine::Canvas* canvas = model ? model->getComponent<engine::Canvas>() : nullptr;
   if (!g.capture || !canvas) return false;
   g.crop = CameraCapture::Crop(CameraCapture::RenderTarget(canvas));
   return !g.crop.empty();
 }
 
-void ShutDown() {
-  Game& g = TheGame();
-  g.scene.reset();
-  if (g.sdk) g.sdk->stop();
-  std::error_code ec;
-  fs::remove_all(g.dir, ec);
-}
+void ShutDown() { TheGame().game.Stop(); }
 
 // libpng straight into memory: RGBA 8 bits, zlib level 6, default filters.
 std::vector<std::uint8_t> BareEncode(const engine::Image& image) {

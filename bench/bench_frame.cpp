@@ -7,12 +7,10 @@
 // earlier frame's output is reused. The last line is "frame_budget_fraction=X.XX": the
 // median frame over 16.7 ms (goal: at most 0.25), from 100 frames.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,22 +18,13 @@
 #include "data/player/PlayerManager.h"
 #include "editor/ChosePanel.h"
 #include "editor/ModelPanel.h"
-#include "engine/core/game_time.h"
 #include "engine/core/image.h"
-#include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/platform/boot.h"
-#include "engine/platform/paths.h"
-#include "engine/platform/services.h"
 #include "engine/ui/renderer.h"
 #include "framework/GameManager.h"
-#include "framework/Registration.h"
 #include "framework/UIFacade.h"
 #include "framework/UIManager.h"
-#include "standins/sdk/sdk_standin.h"
-#include "tools/package_paths.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/headless_game.h"
 
 namespace {
 
@@ -43,49 +32,21 @@ constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 
-struct Game {
-  fs::path dir;
-  std::shared_ptr<standins::SdkStandin> sdk;
-  std::unique_ptr<engine::Scene> scene;
-};
-
-Game& TheGame() {
-  static Game g;
+// The running game, kept for the whole program.
+test_support::HeadlessGame& TheGame() {
+  static test_support::HeadlessGame g;
   return g;
 }
 
-void Step(Game& g, int frames) {
-  for (int i = 0; i < frames; ++i) {
-    g.scene->step(1.0f / 60.0f);
-    engine::GameTime::publish(g.scene->time());
-  }
-}
-
 bool BootGame() {
-  Game& g = TheGame();
-  engine::setLogEcho(false);
-  engine::markMainThread();
-  char tmpl[] = "/tmp/bench_frame_XXXXXX";
-  if (!mkdtemp(tmpl)) return false;
-  g.dir = tmpl;
-  content::useBuiltPackage();
-  engine::platform::setDataFolder(g.dir.string());
-  engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
-  g.sdk = std::make_shared<standins::SdkStandin>(standins::SdkStandin::Mode::Desktop);
-  g.sdk->start();
-  engine::platform::initEngine();
-  registerGameComponents();
-  g.scene = std::make_unique<engine::Scene>();
-  g.scene->makeCurrent();
-  g.scene->setScreenSize(kWidth, kHeight);
+  test_support::HeadlessGame& g = TheGame();
   std::string err;
-  if (!engine::platform::loadPackagedScene(*g.scene, "Scenes/Main", err)) {
+  if (!g.Start({.tempPrefix = "bench_frame", .waitForSdk = false}, err) ||
+      !g.LoadMain(kWidth, kHeight, err)) {
     std::fprintf(stderr, "bench_frame: %s\n", err.c_str());
     return false;
   }
-  GameManager* gm = SingletonTemplate<GameManager>::_instance;
-  if (!gm || !gm->uiManager) return false;
-  UIFacade* facade = gm->uiManager->m_UIFacade.get();
+  UIFacade* facade = g.facade;
   facade->Create(static_cast<int>(CharcterType::Ridad));
   if (auto* dialog = facade->GetPanel<IBasePanel>("UICreate")) dialog->ExitPanel();
   auto* model = facade->GetPanel<ModelPanel>("ModelPanel");
@@ -94,7 +55,7 @@ bool BootGame() {
   for (PartSpriteType slot : facade->GetCharcterAllPartType(0)) model->ShowModel(slot, 0, false);
   chose->UpdatePanel();  // the body tab, with the records just chosen
   if (auto* menu = facade->GetPanel<IBasePanel>("UIPanel")) menu->EnterPanel();
-  Step(g, 120);
+  g.Frames(120);
   return chose->curTab == PartSpriteType::身体;
 }
 
@@ -118,7 +79,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_frame: the game did not start\n");
     return 1;
   }
-  Game& g = TheGame();
+  test_support::HeadlessGame& g = TheGame();
   engine::Image frame(kWidth, kHeight);
   DrawFrame(*g.scene, frame);  // first use decodes the atlas pages
 
@@ -141,11 +102,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  g.scene->shutdown();
-  g.scene.reset();
-  if (g.sdk) g.sdk->stop();
-  std::error_code ec;
-  fs::remove_all(g.dir, ec);
+  g.CloseScene();
+  g.Stop();
   if (times.empty()) return 0;  // filtered out by --benchmark_filter
   const double median = Median(times);
   std::printf("frames=%zu target=%dx%d median_ms=%.3f\n", times.size(), kWidth, kHeight,

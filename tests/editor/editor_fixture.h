@@ -30,56 +30,26 @@
 #include "framework/UIFacade.h"
 #include "framework/UIManager.h"
 #include "standins/sdk/sdk_standin.h"
+#include "tests/support/headless_game.h"
 #include "tools/package_paths.h"
 
 namespace editor_test {
 
 namespace fs = std::filesystem;
 
-class EditorGame : public ::testing::Test {
+class EditorGame : public ::testing::Test, public test_support::HeadlessGame {
  public:
   void SetUp() override {
-    engine::setLogEcho(false);
-    engine::markMainThread();
-    char tmpl[] = "/tmp/editor_game_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    content::useBuiltPackage();
-    engine::platform::setDataFolder(dir.string());
-    ABManager::DicAssetBundle().clear();
-    ABManager::listAssets().clear();
-    engine::AssetRegistry::instance().clearCache();
-    engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
-    engine::audio::useRecordingBackend();
-    if (auto* rec = engine::audio::recording()) rec->events.clear();
-    engine::GameTime::publish(0);
-    sdk = std::make_shared<standins::SdkStandin>(standins::SdkStandin::Mode::Desktop);
-    sdk->start();
-    engine::platform::initEngine();
-    registerGameComponents();
-    GameManager::AdsCallBack.Clear();
+    std::string err;
+    ASSERT_TRUE(Start({.tempPrefix = "editor_game"}, err)) << err;
     Boot();
   }
 
-  void TearDown() override {
-    scene.reset();
-    if (sdk) sdk->stop();
-    GameManager::AdsCallBack.Clear();
-    engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    engine::setLogEcho(true);
-  }
+  void TearDown() override { Stop(); }
 
   void Boot() {
-    scene = std::make_unique<engine::Scene>();
-    scene->makeCurrent();
-    scene->setScreenSize(1080, 1920);
     std::string err;
-    ASSERT_TRUE(engine::platform::loadPackagedScene(*scene, "Scenes/Main", err)) << err;
-    gm = SingletonTemplate<GameManager>::_instance;
-    ASSERT_NE(gm, nullptr);
-    facade = gm->uiManager->m_UIFacade.get();
+    ASSERT_TRUE(LoadMain(1080, 1920, err)) << err;
     player = facade->m_PlayerManager;
     model = facade->GetPanel<ModelPanel>("ModelPanel");
     chose = facade->GetPanel<ChosePanel>("ChosePanel");
@@ -92,17 +62,6 @@ class EditorGame : public ::testing::Test {
     Frames(2);
     ASSERT_NE(player->curSave, nullptr);
   }
-
-  // Runs frames of 1/60 s, publishing the game clock as the loop does, and lets the
-  // SDK stand-in deliver what is due.
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      scene->step(1.0f / 60.0f);
-      engine::GameTime::publish(scene->time());
-      if (sdk) sdk->waitIdle();
-    }
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
   ModelItemController* Layer(PartSpriteType slot) const { return model->GetModel(slot); }
   std::shared_ptr<ModelData> Record(PartSpriteType slot) const {
@@ -133,11 +92,6 @@ class EditorGame : public ::testing::Test {
     return -1;
   }
 
-  fs::path dir;
-  std::shared_ptr<standins::SdkStandin> sdk;
-  std::unique_ptr<engine::Scene> scene;
-  GameManager* gm = nullptr;
-  UIFacade* facade = nullptr;
   PlayerManager* player = nullptr;
   ModelPanel* model = nullptr;
   ChosePanel* chose = nullptr;

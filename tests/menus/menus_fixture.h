@@ -29,61 +29,32 @@
 #include "sdk/ShowAdsEvent.h"
 #include "server/Network.h"
 #include "standins/sdk/sdk_standin.h"
+#include "tests/support/headless_game.h"
 #include "tools/package_paths.h"
 
 namespace menus_test {
 
 namespace fs = std::filesystem;
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public ::testing::Test, protected test_support::HeadlessGame {
  protected:
   void SetUp() override {
-    engine::setLogEcho(false);
-    engine::markMainThread();
-    char tmpl[] = "/tmp/menus_game_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    data = tmpl;
-    content::useBuiltPackage();
-    engine::Settings::reload();
-    engine::platform::setDataFolder(data.string());
-    ABManager::DicAssetBundle().clear();
-    ABManager::listAssets().clear();
-    engine::AssetRegistry::instance().clearCache();
-    engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
-    engine::audio::useRecordingBackend();
-    if (auto* rec = engine::audio::recording()) rec->events.clear();
-    engine::GameTime::publish(0);
     ShowAdsEvent::curTime.reset();
-    sdk = std::make_shared<standins::SdkStandin>(standins::SdkStandin::Mode::Desktop);
-    sdk->start();
-    engine::platform::initEngine();
-    registerGameComponents();
-    GameManager::AdsCallBack.Clear();
+    std::string err;
+    ASSERT_TRUE(Start({.tempPrefix = "menus_game"}, err)) << err;
+    data = dir;
+    engine::Settings::reload();
   }
 
   void TearDown() override {
-    scene.reset();
-    if (sdk) sdk->stop();
-    GameManager::MakePlayerManager = nullptr;
-    GameManager::AdsCallBack.Clear();
+    Stop();
     ShowAdsEvent::curTime.reset();
-    engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
-    std::error_code ec;
-    fs::remove_all(data, ec);
-    engine::setLogEcho(true);
   }
 
   // Builds the scene from "Scenes/Main" and runs its first frame.
   void Boot() {
-    scene = std::make_unique<engine::Scene>();
-    scene->makeCurrent();
-    scene->setScreenSize(1080, 1920);
     std::string err;
-    ASSERT_TRUE(engine::platform::loadPackagedScene(*scene, "Scenes/Main", err)) << err;
-    gm = SingletonTemplate<GameManager>::_instance;
-    ASSERT_NE(gm, nullptr);
-    ASSERT_NE(gm->uiManager, nullptr);
-    facade = gm->uiManager->m_UIFacade.get();
+    ASSERT_TRUE(LoadMain(1080, 1920, err)) << err;
     pm = gm->playerManager.get();
     // The framework object that counts the seconds the ad gap is measured on.
     ASSERT_NE(Network::GetKypFW(), nullptr);
@@ -91,21 +62,10 @@ class GameFixture : public ::testing::Test {
   }
   // Ends the run the way closing the window does (the progress record is written).
   void Shutdown() {
-    if (scene) scene->shutdown();
-    scene.reset();
-    gm = nullptr;
-    facade = nullptr;
+    CloseScene();
     pm = nullptr;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      scene->step(1.0f / 60.0f);
-      engine::GameTime::publish(scene->time());
-      sdk->waitIdle();
-    }
-  }
-  void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
   // Steps frames until `done` holds, at most `seconds` of game time; whether it held.
   bool Until(const std::function<bool()>& done, float seconds = 10) {
     for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Frames(1);
@@ -149,11 +109,7 @@ class GameFixture : public ::testing::Test {
     return n;
   }
 
-  fs::path data;
-  std::shared_ptr<standins::SdkStandin> sdk;
-  std::unique_ptr<engine::Scene> scene;
-  GameManager* gm = nullptr;
-  UIFacade* facade = nullptr;
+  fs::path data;  // the data folder
   PlayerManager* pm = nullptr;
 };
 

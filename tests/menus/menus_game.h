@@ -25,71 +25,31 @@
 #include "framework/UIManager.h"
 #include "menus/UICreate.h"
 #include "standins/sdk/sdk_standin.h"
+#include "tests/support/headless_game.h"
 #include "tools/package_paths.h"
 
 namespace menus_test {
 
 namespace fs = std::filesystem;
 
-class MenusGame : public ::testing::Test {
+class MenusGame : public ::testing::Test, protected test_support::HeadlessGame {
  protected:
   void SetUp() override {
-    engine::setLogEcho(false);
-    engine::markMainThread();
-    char tmpl[] = "/tmp/menus_game_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    fs::create_directories(dir / "data");
+    std::string err;
+    ASSERT_TRUE(Start({.tempPrefix = "menus_game", .dataSubfolder = true}, err)) << err;
     fs::create_directories(dir / "pictures");
-    content::useBuiltPackage();
-    engine::platform::setDataFolder((dir / "data").string());
     engine::platform::setPicturesFolder((dir / "pictures").string());
     engine::platform::setGallery(std::make_unique<engine::platform::FolderGallery>());
-    ABManager::DicAssetBundle().clear();
-    ABManager::listAssets().clear();
-    engine::AssetRegistry::instance().clearCache();
-    engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
-    engine::audio::useRecordingBackend();
-    engine::GameTime::publish(0);
-    sdk = std::make_shared<standins::SdkStandin>(standins::SdkStandin::Mode::Desktop);
-    sdk->start();
-    engine::platform::initEngine();
-    registerGameComponents();
-    GameManager::AdsCallBack.Clear();
   }
 
-  void TearDown() override {
-    scene.reset();
-    if (sdk) sdk->stop();
-    GameManager::AdsCallBack.Clear();
-    engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    engine::setLogEcho(true);
-  }
+  void TearDown() override { Stop(); }
 
   void Boot(int w = 1080, int h = 1920) {
-    scene = std::make_unique<engine::Scene>();
-    scene->makeCurrent();
-    scene->setScreenSize(w, h);
     std::string err;
-    ASSERT_TRUE(engine::platform::loadPackagedScene(*scene, "Scenes/Main", err)) << err;
-    gm = SingletonTemplate<GameManager>::_instance;
-    ASSERT_NE(gm, nullptr);
-    facade = gm->uiManager->m_UIFacade.get();
+    ASSERT_TRUE(LoadMain(w, h, err)) << err;
     player = facade->m_PlayerManager;
     Frames(2);
   }
-
-  // Frames of 1/60 s; the SDK stand-in's answers due by then are delivered.
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      scene->step(1.0f / 60.0f);
-      engine::GameTime::publish(scene->time());
-      if (sdk) sdk->waitIdle();
-    }
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
   template <class T>
   T* Panel(const std::string& name) const {
@@ -105,11 +65,6 @@ class MenusGame : public ::testing::Test {
     Seconds(1.0f);
   }
 
-  fs::path dir;
-  std::shared_ptr<standins::SdkStandin> sdk;
-  std::unique_ptr<engine::Scene> scene;
-  GameManager* gm = nullptr;
-  UIFacade* facade = nullptr;
   PlayerManager* player = nullptr;
 };
 
