@@ -340,7 +340,14 @@ void fetchBilinearAxisAligned(std::uint32_t* out, const SourceView& src, std::in
   const std::uint8_t* top = rowAt(y);
   const std::uint8_t* bottom = rowAt(y + 1);
   const int a = std::max(k0, 0), b = std::min(k1 + 1, src.w);  // taps inside the source
-  std::fill(sums, sums + static_cast<std::size_t>(count) * 4, std::uint16_t{0});
+  // Taps outside the source are transparent; the others are all written below.
+  if (a < b) {
+    std::fill(sums, sums + static_cast<std::size_t>(a - k0) * 4, std::uint16_t{0});
+    std::fill(sums + static_cast<std::size_t>(b - k0) * 4,
+              sums + static_cast<std::size_t>(count) * 4, std::uint16_t{0});
+  } else {
+    std::fill(sums, sums + static_cast<std::size_t>(count) * 4, std::uint16_t{0});
+  }
   if (a < b) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i wTop = _mm_set1_epi16(static_cast<short>(kWeightOne - fy));
@@ -375,6 +382,128 @@ void fetchBilinearAxisAligned(std::uint32_t* out, const SourceView& src, std::in
     out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, r)));
   }
 }
+#endif
+
+#ifdef ENGINE_RASTER_X86
+// Bilinear samples of an axis-aligned draw that is not minified vertically (at most one
+// source row per destination row), horizontal pass first: each source row is
+// interpolated across once into 16-bit sums at the destination columns, then every
+// destination row blends two such rows with its vertical weight. Neighbouring
+// destination rows share source rows, so most rows cost only the vertical blend. The
+// result is the same integer as fetchBilinear's: both form the exact sum of the four
+// weighted taps before the one truncating shift.
+class HorizontalFirstRows {
+ public:
+  explicit HorizontalFirstRows(const SourceView& src) : src_(src) {}
+
+  // n samples from (u, v) stepping du along the row (u, du the same on every row).
+  void fetch(std::uint32_t* out, std::int64_t u, std::int64_t v, std::int64_t du, int n) {
+    if (n <= 0) return;
+    if (u != u_ || du != du_ || n != n_) prepareColumns(u, du, n);
+    const int y = static_cast<int>(v >> 16);
+    const std::uint32_t fy = static_cast<std::uint32_t>(v >> (16 - kWeightBits)) & (kWeightOne - 1);
+    const std::uint16_t* top = row(y);
+    const std::uint16_t* bottom = row(y + 1);
+    blendVertical(out, top, bottom, fy, n);
+  }
+
+ private:
+  struct Cached {
+    int index = kNone;
+    std::vector<std::uint16_t> sums;
+  };
+  static constexpr int kNone = -0x7fffffff;
+
+  // The source column offset and the horizontal weights of every destination column.
+  void prepareColumns(std::int64_t u, std::int64_t du, int n) {
+    u_ = u, du_ = du, n_ = n;
+    offsets_.resize(static_cast<std::size_t>(n));
+    weights_.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i, u += du) {
+      const int k = static_cast<int>(u >> 16);  // -1 .. w - 1: the padded row has both taps
+      const auto fx = static_cast<short>(static_cast<std::uint32_t>(u >> (16 - kWeightBits)) &
+                                         (kWeightOne - 1));
+      const auto gx = static_cast<short>(kWeightOne - static_cast<std::uint32_t>(fx));
+      offsets_[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(k + 1) * 4;
+      weights_[static_cast<std::size_t>(i)] = {{gx, gx, gx, gx, fx, fx, fx, fx}};
+    }
+    for (Cached& c : cache_) c.index = kNone;
+  }
+
+  // The horizontal sums of source row r (zero outside the source).
+  const std::uint16_t* row(int r) {
+    for (Cached& c : cache_)
+      if (c.index == r) return c.sums.data();
+    // Replace the entry the current pair does not use: the one farther from r.
+    Cached& c = std::abs(static_cast<long long>(cache_[0].index) - r) >
+                        std::abs(static_cast<long long>(cache_[1].index) - r)
+                    ? cache_[0]
+                    : cache_[1];
+    c.index = r;
+    c.sums.resize(static_cast<std::size_t>(n_) * 4 + 8);
+    std::uint16_t* out = c.sums.data();
+    if (r < 0 || r >= src_.h) {
+      std::fill(out, out + static_cast<std::size_t>(n_) * 4, std::uint16_t{0});
+      return out;
+    }
+    // The row with one transparent pixel on either side.
+    padded_.resize(static_cast<std::size_t>(src_.w + 2) * 4 + 8);
+    std::uint8_t* p = padded_.data();
+    std::memset(p, 0, 4);
+    std::memcpy(p + 4, src_.base + static_cast<std::size_t>(r) * src_.stride,
+                static_cast<std::size_t>(src_.w) * 4);
+    std::memset(p + 4 + static_cast<std::size_t>(src_.w) * 4, 0, 4);
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < n_; ++i) {
+      const __m128i taps = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(
+                                                 p + offsets_[static_cast<std::size_t>(i)])),
+                                             zero);
+      const __m128i v = _mm_mullo_epi16(taps, _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                                  weights_[static_cast<std::size_t>(i)].w)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + static_cast<std::size_t>(i) * 4),
+                       _mm_add_epi16(v, _mm_srli_si128(v, 8)));
+    }
+    return out;
+  }
+
+  static void blendVertical(std::uint32_t* out, const std::uint16_t* top,
+                            const std::uint16_t* bottom, std::uint32_t fy, int n) {
+    const __m128i w = _mm_set1_epi32(static_cast<int>((fy << 16) | (kWeightOne - fy)));
+    auto two = [&](const std::uint16_t* t, const std::uint16_t* b) {  // two pixels, 16-bit
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+      const __m128i lo = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, c), w), 14);
+      const __m128i hi = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, c), w), 14);
+      return _mm_packs_epi32(lo, hi);
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+      const std::size_t o = static_cast<std::size_t>(i) * 4;
+      _mm_storeu_si128(
+          reinterpret_cast<__m128i*>(out + i),
+          _mm_packus_epi16(two(top + o, bottom + o), two(top + o + 8, bottom + o + 8)));
+    }
+    for (; i < n; ++i) {
+      std::uint32_t px = 0;
+      for (int c = 0; c < 4; ++c) {
+        const std::size_t o = static_cast<std::size_t>(i) * 4 + static_cast<std::size_t>(c);
+        px |= ((top[o] * (kWeightOne - fy) + bottom[o] * fy) >> 14) << (8 * c);
+      }
+      out[i] = px;
+    }
+  }
+
+  const SourceView& src_;
+  std::int64_t u_ = 0, du_ = 0;
+  int n_ = -1;
+  std::vector<std::uint32_t> offsets_;
+  struct alignas(16) Weights {
+    short w[8];  // the left tap's weight for four channels, then the right tap's
+  };
+  std::vector<Weights> weights_;
+  std::vector<std::uint8_t> padded_;
+  Cached cache_[2];
+};
 #endif
 
 void fetchNearest(std::uint32_t* out, const SourceView& src, std::int64_t u, std::int64_t v,
@@ -528,6 +657,9 @@ void drawTransformed(Image& dst, const SourceView& src, const Affine2D& transfor
   const std::int64_t innerHiV = bilinear ? (h - 1) * kFix : h * kFix;
   const Span row{area.x, area.x + area.w};
   std::uint32_t* buf = rowBuffer(area.w).data();
+#ifdef ENGINE_RASTER_X86
+  HorizontalFirstRows rows(src);
+#endif
 
   for (int y = area.y; y < area.y + area.h; ++y) {
     // Source position of the centre of pixel (0, y), rounded to 16.16 (exact in double).
@@ -545,6 +677,8 @@ void drawTransformed(Image& dst, const SourceView& src, const Affine2D& transfor
     if (!bilinear) {
       fetchNearest(out, src, us, vs, du, dv, n);
 #ifdef ENGINE_RASTER_X86
+    } else if (axisAligned && std::abs(fd) <= kFix) {
+      rows.fetch(out, us, vs, du, n);
     } else if (axisAligned) {
       fetchBilinearAxisAligned(out, src, us, vs, du, n);
 #endif

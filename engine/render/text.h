@@ -158,5 +158,11 @@ TextLayout layoutText(Font& font, std::string_view utf8, const TextSettings& set
 // alpha. Glyph masks come from `font` at layout.fontSize (use the font of the layout).
 void drawText(Image& target, Font& font, const TextLayout& layout, const Affine2D& toImage,
               Color color);
+// The same with the glyph masks looked up beforehand (masks[i] for layout.glyphs[i], null
+// for none), limited to `clip` (image pixels). It touches neither the font nor pixels
+// outside `clip`, so threads may draw disjoint parts of one image at once; drawing an
+// area in parts gives the same pixels as drawing it whole.
+void drawText(Image& target, const std::vector<const GlyphBitmap*>& masks, const TextLayout& layout,
+              const Affine2D& toImage, Color color, const RectI& clip);
 
 }  // namespace engine

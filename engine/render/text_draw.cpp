@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/text.h"
@@ -35,10 +37,12 @@ std::uint8_t toByte(float v) {
   return static_cast<std::uint8_t>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f));
 }
 
-}  // namespace
-
-void drawText(Image& target, Font& font, const TextLayout& layout, const Affine2D& toImage,
-              Color color) {
+// Draws the glyphs of `layout` limited to `clip` (already inside the target); maskOf(i)
+// is the mask of layout.glyphs[i]. Every pixel's result depends only on its position,
+// so drawing a region in parts gives the same pixels as drawing it whole.
+template <class MaskOf>
+void drawGlyphs(Image& target, const MaskOf& maskOf, const TextLayout& layout,
+                const Affine2D& toImage, Color color, const RectI& clip) {
   if (target.empty() || layout.glyphs.empty()) return;
   if (target.rgba.size() != static_cast<std::size_t>(target.width) * target.height * 4) {
     logError("Text: target image size does not match its pixels; nothing drawn");
@@ -65,9 +69,12 @@ void drawText(Image& target, Font& font, const TextLayout& layout, const Affine2
   const int n = std::clamp(static_cast<int>(std::ceil(1.0f / scale - 0.01f)), 1, 4);
   const float step = 1.0f / static_cast<float>(n);
 
-  for (const PlacedGlyph& pl : layout.glyphs) {
+  for (std::size_t gi = 0; gi < layout.glyphs.size(); ++gi) {
+    const PlacedGlyph& pl = layout.glyphs[gi];
     if (pl.w <= 0 || pl.h <= 0) continue;
-    const GlyphBitmap& g = font.glyph(pl.character, layout.fontSize);
+    const GlyphBitmap* mask = maskOf(gi);
+    if (!mask) continue;
+    const GlyphBitmap& g = *mask;
     if (g.width <= 0 || g.height <= 0) continue;
     // The glyph's box in image space.
     const float xs[2] = {pl.x, pl.x + static_cast<float>(g.width)};
@@ -84,10 +91,10 @@ void drawText(Image& target, Font& font, const TextLayout& layout, const Affine2
         !std::isfinite(maxY)) {
       continue;
     }
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX)) - 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY)) - 1);
-    const int x1 = std::min(target.width, static_cast<int>(std::ceil(maxX)) + 1);
-    const int y1 = std::min(target.height, static_cast<int>(std::ceil(maxY)) + 1);
+    const int x0 = std::max(clip.x, static_cast<int>(std::floor(std::max(minX, -1e9f))) - 1);
+    const int y0 = std::max(clip.y, static_cast<int>(std::floor(std::max(minY, -1e9f))) - 1);
+    const int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(std::min(maxX, 1e9f))) + 1);
+    const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(std::min(maxY, 1e9f))) + 1);
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
         float cov = 0;
@@ -111,6 +118,33 @@ void drawText(Image& target, Font& font, const TextLayout& layout, const Affine2
       }
     }
   }
+}
+}  // namespace
+
+void drawText(Image& target, Font& font, const TextLayout& layout, const Affine2D& toImage,
+              Color color) {
+  drawGlyphs(
+      target,
+      [&](std::size_t i) -> const GlyphBitmap* {
+        return &font.glyph(layout.glyphs[i].character, layout.fontSize);
+      },
+      layout, toImage, color, RectI{0, 0, target.width, target.height});
+}
+
+void drawText(Image& target, const std::vector<const GlyphBitmap*>& masks, const TextLayout& layout,
+              const Affine2D& toImage, Color color, const RectI& clip) {
+  if (masks.size() != layout.glyphs.size()) {
+    logError("Text: " + std::to_string(masks.size()) + " glyph masks for " +
+             std::to_string(layout.glyphs.size()) + " glyphs; nothing drawn");
+    return;
+  }
+  const int x0 = std::max(0, clip.x), y0 = std::max(0, clip.y);
+  const long long x1 = std::min<long long>(target.width, static_cast<long long>(clip.x) + clip.w);
+  const long long y1 = std::min<long long>(target.height, static_cast<long long>(clip.y) + clip.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  const RectI area{x0, y0, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  drawGlyphs(
+      target, [&](std::size_t i) { return masks[i]; }, layout, toImage, color, area);
 }
 
 }  // namespace engine

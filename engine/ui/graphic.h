@@ -77,7 +77,9 @@ class Graphic : public Component {
   // The material to change at run time: makes this graphic's own copy first.
   Material& ownMaterial();
 
-  // Draws into the target with the given world-to-pixels transform (renderer.h).
+  // Draws into the target with the given world-to-pixels transform (renderer.h),
+  // through the target's drawing operations: inside a frame they are recorded and
+  // drawn later on the render threads, so a graphic writes no pixels itself.
   virtual void draw(RenderTarget& target) const = 0;
 };
 

@@ -86,18 +86,18 @@ void fillLocalRect(RenderTarget& target, const Affine2D& toPx, const LocalRect& 
     };
     const int ax = px(std::min(x0, x1)), bx = px(std::max(x0, x1));
     const int ay = px(std::min(y0, y1)), by = px(std::max(y0, y1));
-    fillRect(target.image, {ax, ay, bx - ax, by - ay}, tint, target.clip());
+    target.fillRect({ax, ay, bx - ax, by - ay}, tint);
     return;
   }
   // Rotated: a white picture about the rectangle's pixel size, so edges fade over ~1 px.
   const double sx = std::hypot(toPx.a, toPx.b), sy = std::hypot(toPx.c, toPx.d);
   const int w = std::clamp(static_cast<int>(std::ceil(r.width * sx)), 1, 4096);
   const int h = std::clamp(static_cast<int>(std::ceil(r.height * sy)), 1, 4096);
-  Image white(w, h);
-  std::fill(white.rgba.begin(), white.rgba.end(), 255);
+  auto white = std::make_shared<Image>(w, h);
+  std::fill(white->rgba.begin(), white->rgba.end(), 255);
   const Affine2D toLocal{r.width / w,   0, 0, -static_cast<double>(r.height) / h, r.x,
                          r.y + r.height};
-  drawImage(target.image, white, {0, 0, w, h}, toPx * toLocal, tint, target.clip());
+  target.drawImage(std::move(white), {0, 0, w, h}, toPx * toLocal, tint);
 }
 
 // A copy of `r` of `src` with its edge pixels repeated once around it.
@@ -136,10 +136,11 @@ void UIImage::draw(RenderTarget& target) const {
     fillLocalRect(target, toPx, r, tint);
     return;
   }
-  const Image& page = sprite->texture->image();
+  // The page stays alive with its texture while a recorded frame draws it.
+  const std::shared_ptr<const Image> page(sprite->texture, &sprite->texture->image());
   RectI src = sprite->rect;
   const int sw = src.w, sh = src.h;
-  if (page.empty() || sw <= 0 || sh <= 0) return;
+  if (page->empty() || sw <= 0 || sh <= 0) return;
 
   // A trimmed sprite stands for its whole picture: the rectangle shows the whole
   // picture, and the stored pixels go where they sit in it.
@@ -194,7 +195,7 @@ void UIImage::draw(RenderTarget& target) const {
                                r.y + r.height};
   const Affine2D transform = toPx * spriteToLocal;
 
-  const Image* source = &page;
+  std::shared_ptr<const Image> source = page;
   const void* sourceKey = sprite->texture.get();
   unsigned sourceVersion = 0;
   RectI region = src;
@@ -202,18 +203,19 @@ void UIImage::draw(RenderTarget& target) const {
     if (auto fm = pictureFilterMatrix(*material)) {
       FilterCache& fc = filterCache_;
       if (fc.texture != sprite->texture.get() || !(fc.rect == sprite->rect) ||
-          !(fc.matrix == *fm) || fc.pixels.empty()) {
+          !(fc.matrix == *fm) || !fc.pixels) {
         const RectI sr = sprite->rect;
         const int x0 = std::max(0, sr.x), y0 = std::max(0, sr.y);
-        const int x1 = std::min(page.width, sr.x + sr.w), y1 = std::min(page.height, sr.y + sr.h);
-        Image copy(sr.w, sr.h);
+        const int x1 = std::min(page->width, sr.x + sr.w);
+        const int y1 = std::min(page->height, sr.y + sr.h);
+        auto copy = std::make_shared<Image>(sr.w, sr.h);
         for (int y = y0; y < y1; ++y)
-          std::copy_n(page.pixel(x0, y), static_cast<std::size_t>(std::max(0, x1 - x0)) * 4,
-                      copy.pixel(x0 - sr.x, y - sr.y));
-        applyColorMatrix(copy, {0, 0, sr.w, sr.h}, *fm);
+          std::copy_n(page->pixel(x0, y), static_cast<std::size_t>(std::max(0, x1 - x0)) * 4,
+                      copy->pixel(x0 - sr.x, y - sr.y));
+        applyColorMatrix(*copy, {0, 0, sr.w, sr.h}, *fm);
         fc = {sprite->texture.get(), sr, *fm, std::move(copy), fc.version + 1};
       }
-      source = &fc.pixels;
+      source = fc.pixels;
       sourceKey = &fc;
       sourceVersion = fc.version;
       region = {src.x - sprite->rect.x, src.y - sprite->rect.y, src.w, src.h};
@@ -223,8 +225,9 @@ void UIImage::draw(RenderTarget& target) const {
   if (axisAligned && (std::abs(transform.a) > 1.0001 || std::abs(transform.d) > 1.0001)) {
     PadCache& pc = padCache_;
     if (pc.source != sourceKey || pc.version != sourceVersion || !(pc.rect == region) ||
-        pc.pixels.empty()) {
-      pc = {sourceKey, sourceVersion, region, paddedCopy(*source, region)};
+        !pc.pixels) {
+      pc = {sourceKey, sourceVersion, region,
+            std::make_shared<const Image>(paddedCopy(*source, region))};
     }
     // Pixels whose centres lie inside the drawn rectangle.
     double x0, y0, x1, y1;
@@ -239,12 +242,13 @@ void UIImage::draw(RenderTarget& target) const {
     const int cx0 = std::max(ax, clip.x), cy0 = std::max(ay, clip.y);
     const int cx1 = std::min(bx, clip.x + clip.w), cy1 = std::min(by, clip.y + clip.h);
     if (cx1 <= cx0 || cy1 <= cy0) return;
-    drawImage(target.image, pc.pixels, {0, 0, region.w + 2, region.h + 2},
-              transform * Affine2D::translation(-1, -1), tint,
-              RectI{cx0, cy0, cx1 - cx0, cy1 - cy0});
+    target.pushClip(RectI{cx0, cy0, cx1 - cx0, cy1 - cy0});
+    target.drawImage(pc.pixels, {0, 0, region.w + 2, region.h + 2},
+                     transform * Affine2D::translation(-1, -1), tint);
+    target.popClip();
     return;
   }
-  drawImage(target.image, *source, region, transform, tint, target.clip());
+  target.drawImage(std::move(source), region, transform, tint);
 }
 
 }  // namespace engine

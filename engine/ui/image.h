@@ -50,11 +50,13 @@ class UIImage : public Graphic {
 
  private:
   // The filtered copy of the sprite's pixels for a MyShader material with filters.
+  // Built on the drawing thread; a recorded frame holds its own reference to the
+  // pixels, so rebuilding the cache never changes pixels a frame still draws.
   struct FilterCache {
     const Texture* texture = nullptr;
     RectI rect;
     ColorMatrix matrix;
-    Image pixels;
+    std::shared_ptr<const Image> pixels;
     unsigned version = 0;
   };
   // The drawn region with its edge pixels repeated once around it, for magnified
@@ -64,7 +66,7 @@ class UIImage : public Graphic {
     const void* source = nullptr;
     unsigned version = 0;
     RectI rect;
-    Image pixels;
+    std::shared_ptr<const Image> pixels;
   };
   mutable FilterCache filterCache_;
   mutable PadCache padCache_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/render/raster.h"
 #include "engine/ui/renderer.h"
@@ -39,13 +40,13 @@ void LineRenderer::draw(RenderTarget& target) const {
     // A white picture of about the segment's pixel size, so its edges fade over ~1 px.
     const int sw = std::clamp(static_cast<int>(std::ceil(len * scale)), 1, 4096);
     const int sh = std::clamp(static_cast<int>(std::ceil(w * scale)), 1, 4096);
-    Image white(sw, sh);
-    std::fill(white.rgba.begin(), white.rgba.end(), 255);
+    auto white = std::make_shared<Image>(sw, sh);
+    std::fill(white->rgba.begin(), white->rgba.end(), 255);
     const double ux = (p1.x - p0.x) / len, uy = (p1.y - p0.y) / len;
     const double nx = -uy, ny = ux;  // left normal; the picture's top edge lies on it
     const Affine2D toLocal{ux * len / sw, uy * len / sw,     -nx * w / sh,
                            -ny * w / sh,  p0.x + nx * w / 2, p0.y + ny * w / 2};
-    drawImage(target.image, white, {0, 0, sw, sh}, toPx * toLocal, tint, target.clip());
+    target.drawImage(std::move(white), {0, 0, sw, sh}, toPx * toLocal, tint);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/scene.h"
 #include "engine/render/raster.h"
@@ -107,6 +108,8 @@ void ParticleEmitter::draw(RenderTarget& target) const {
   const float group = groupAlpha();
   const Affine2D toPx = target.objectToPixels(*o);
   const Image& src = round ? discImage() : squareImage();
+  // The pictures are built once and never freed: no owner to share.
+  const std::shared_ptr<const Image> picture(std::shared_ptr<const Image>(), &src);
   const double n = src.width;
   const float life = lifetime > 0 ? lifetime : 1.0f;
   for (const Particle& p : particles_) {
@@ -117,8 +120,7 @@ void ParticleEmitter::draw(RenderTarget& target) const {
     if (a <= 0) continue;
     const Color tint{clamp01(color.r) * a, clamp01(color.g) * a, clamp01(color.b) * a, a};
     const Affine2D toLocal{sz / n, 0, 0, -sz / n, p.position.x - sz / 2, p.position.y + sz / 2};
-    drawImage(target.image, src, {0, 0, src.width, src.height}, toPx * toLocal, tint,
-              target.clip());
+    target.drawImage(picture, {0, 0, src.width, src.height}, toPx * toLocal, tint);
   }
 }
 

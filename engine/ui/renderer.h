@@ -16,24 +16,37 @@
 //     and disabled graphics are skipped; a RectMask clips its descendants to its
 //     rectangle (screen-aligned bounds);
 //   - then the bridge overlays (engine/bridge/overlay.h), in their order, on top.
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/core/image.h"
 #include "engine/core/math.h"
 #include "engine/render/raster.h"
+#include "engine/render/text.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
 
 class Scene;
 class SceneObject;
+struct DrawList;
+struct RenderRecording;
 
 // An image being drawn into: W x H premultiplied RGBA8 and a stack of clip rectangles.
+//
+// Graphics draw through the target's operations (drawImage, fillRect, drawText), which
+// clip to clip(). Inside renderCanvas and renderScene the target records them instead
+// of drawing: the whole list is then drawn in horizontal bands by the render threads
+// (see setRenderThreads), each band clipped to its rows, so the pixels are the same as
+// drawing one operation after the other. A recorded operation keeps its source pixels
+// alive through the shared pointer; nothing of the scene is read while the bands draw.
 class RenderTarget {
  public:
   RenderTarget(int w, int h) : image(w, h) {}
   explicit RenderTarget(Image img) : image(std::move(img)) {}
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
 
   Image image;
 
@@ -57,9 +70,31 @@ class RenderTarget {
     return c.w <= 0 || c.h <= 0;
   }
 
+  // engine::drawImage of `src` clipped to clip(). Null `src` draws nothing.
+  void drawImage(std::shared_ptr<const Image> src, const RectI& srcRect, const Affine2D& transform,
+                 const Color& tint = Color::white(), Filter filter = Filter::Bilinear);
+  // engine::fillRect clipped to clip().
+  void fillRect(const RectI& rect, const Color& color);
+  // engine::drawText of a layout made with `font`, clipped to clip() (the glyph masks
+  // are looked up now, on the calling thread).
+  void drawText(const FontPtr& font, TextLayout layout, const Affine2D& toImage, Color color);
+  // Sets every pixel inside clip() to `color` (no blending).
+  void clear(const Color& color);
+
+  // Whether operations are being recorded rather than drawn at once.
+  bool recording() const { return recording_ != nullptr; }
+
  private:
+  friend struct RenderRecording;
   std::vector<RectI> clips_;
+  DrawList* recording_ = nullptr;
 };
+
+// The number of threads that draw the bands of a frame, the caller included: n <= 0
+// is one per hardware thread (the default), 1 draws on the calling thread alone. The
+// pixels do not depend on it.
+void setRenderThreads(int n);
+int renderThreads();
 
 // The axis-aligned bounds, in image pixels, of an object's rectangle.
 RectI pixelBounds(const RenderTarget& target, const SceneObject& o);

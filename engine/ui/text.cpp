@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/ui/renderer.h"
 
@@ -75,7 +76,7 @@ void Text::draw(RenderTarget& target) const {
 
   const RectI clip = target.clip();
   if (clip == RectI{0, 0, target.width(), target.height()}) {
-    drawText(target.image, *f, layout, toImage, c);
+    target.drawText(f, layout, toImage, c);
     return;
   }
   // Clipped: draw into a scratch picture of the visible part of the ink, then composite.
@@ -97,10 +98,10 @@ void Text::draw(RenderTarget& target) const {
   const int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(std::min(maxX, 1e9))) + 2);
   const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(std::min(maxY, 1e9))) + 2);
   if (x1 <= x0 || y1 <= y0) return;
-  Image scratch(x1 - x0, y1 - y0);
-  drawText(scratch, *f, layout, Affine2D::translation(-x0, -y0) * toImage, c);
-  drawImage(target.image, scratch, {0, 0, scratch.width, scratch.height},
-            Affine2D::translation(x0, y0), Color::white(), clip);
+  auto scratch = std::make_shared<Image>(x1 - x0, y1 - y0);
+  drawText(*scratch, *f, layout, Affine2D::translation(-x0, -y0) * toImage, c);
+  const RectI whole{0, 0, scratch->width, scratch->height};
+  target.drawImage(std::move(scratch), whole, Affine2D::translation(x0, y0), Color::white());
 }
 
 }  // namespace engine
