@@ -1,6 +1,7 @@
 #include "data/player/PlayerManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "data/tables/Tables.h"
@@ -328,7 +329,10 @@ int PlayerManager::GetShopPartIsLock(const std::string& name) const {
 
 void PlayerManager::ChangePartsLockData(int index) {
   auto it = shopPartLockDataDic.find(index);
-  if (it != shopPartLockDataDic.end()) ++it->second.advTime;
+  // A crafted record may hold any count: it stops at its maximum.
+  if (it != shopPartLockDataDic.end() &&
+      it->second.advTime < std::numeric_limits<std::int32_t>::max())
+    ++it->second.advTime;
 }
 
 void PlayerManager::PartsLockDataToDic() {
