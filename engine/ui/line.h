@@ -13,6 +13,7 @@
 // values at its middle.
 #include <vector>
 
+#include "engine/render/white_scratch.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -32,6 +33,10 @@ class LineRenderer : public Graphic {
   int positionCount() const { return static_cast<int>(points.size()); }
 
   void draw(RenderTarget& target) const override;
+
+ private:
+  // The white picture the segments draw a part of (render/white_scratch.h).
+  mutable std::shared_ptr<const Image> scratch_;
 };
 
 }  // namespace engine
