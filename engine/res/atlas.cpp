@@ -117,7 +117,9 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::load(std::vector<std::uint8_t> payload
 
   const Json* sprites = jsonMember(*index, "sprites");
   if (!sprites || !sprites->is_object()) return refuse("no sprite table");
-  for (const auto& [spriteName, s] : sprites->items()) {
+  for (const auto& item : sprites->items()) {
+    const std::string& spriteName = item.key();
+    const Json& s = item.value();
     auto bad = [&] { return refuse("sprite \"" + spriteName + "\" is malformed or out of range"); };
     if (spriteName.empty() || !s.is_object()) return bad();
     auto page = uintMember(s, "page", pageInfo.empty() ? 0 : pageInfo.size() - 1);

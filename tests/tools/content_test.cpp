@@ -2,6 +2,7 @@
 // atlas and the sounds, checked against the part table and the UI sprite list.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -35,6 +36,20 @@ engine::Image pixelsOf(const engine::Sprite& s) {
   }
   return out;
 }
+// The built package against pictures drawn again here. Exact, unless the package was
+// copied from a build by another compiler (the sanitizer build takes the regular build's
+// content): then its float rounding may differ by a step in a few pixels.
+bool SameAsBuilt(const engine::Image& built, const engine::Image& drawn) {
+#ifdef CHARMAKER_CONTENT_FROM_OTHER_COMPILER
+  if (built.width != drawn.width || built.height != drawn.height) return false;
+  for (std::size_t i = 0; i < built.rgba.size(); ++i)
+    if (std::abs(int{built.rgba[i]} - int{drawn.rgba[i]}) > 2) return false;
+  return true;
+#else
+  return built == drawn;
+#endif
+}
+
 engine::Image premultiplied(engine::Image img) {
   engine::premultiplyAlpha(img);
   return img;
@@ -136,12 +151,12 @@ TEST_F(PackageContent, DrawingAgainGivesTheBuiltPictures) {
     EXPECT_EQ(s->fullW, layer.trim.fullW);
     EXPECT_EQ(s->trimX, layer.trim.x);
     EXPECT_EQ(s->trimY, layer.trim.y);
-    EXPECT_TRUE(pixelsOf(*s) == premultiplied(layer.image));
+    EXPECT_TRUE(SameAsBuilt(pixelsOf(*s), premultiplied(layer.image)));
     EXPECT_TRUE(renderLayer(c.key, c.second).image == layer.image);
     if (!c.second) {
       engine::SpritePtr icon = icons->getSprite(c.name);
       ASSERT_TRUE(icon);
-      EXPECT_TRUE(pixelsOf(*icon) == premultiplied(renderIcon(c.key, layer)));
+      EXPECT_TRUE(SameAsBuilt(pixelsOf(*icon), premultiplied(renderIcon(c.key, layer))));
     }
   }
 }
@@ -204,7 +219,7 @@ TEST(ContentUi, TheUiAtlasHoldsExactlyTheListedSprites) {
   for (const std::string& n : names) {
     engine::SpritePtr s = atlas->getSprite(n);
     ASSERT_TRUE(s) << n;
-    EXPECT_TRUE(pixelsOf(*s) == premultiplied(paintUiSprite(n))) << n;
+    EXPECT_TRUE(SameAsBuilt(pixelsOf(*s), premultiplied(paintUiSprite(n)))) << n;
   }
   EXPECT_EQ(atlas->spriteCount(), names.size());
   for (int slot = 1; slot <= 33; ++slot) {
