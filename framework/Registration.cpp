@@ -16,5 +16,5 @@ void registerGameComponents() {
 }
 
 void installGameHooks(engine::Scene& scene) {
-  scene.addAfterLoadHook([] { Network::GetKypFW(); });
+  scene.addAfterLoadHook([] { Network::onAfterSceneLoad(); });
 }
