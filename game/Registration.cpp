@@ -1,4 +1,4 @@
-#include "framework/Registration.h"
+#include "game/Registration.h"
 
 #include "engine/core/scene.h"
 #include "server/Network.h"

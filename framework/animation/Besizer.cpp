@@ -1,4 +1,4 @@
-#include "framework/Besizer.h"
+#include "framework/animation/Besizer.h"
 
 #include <cmath>
 #include <random>

@@ -5,12 +5,12 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
-#include "framework/AniCoin.h"
-#include "framework/AniEvent.h"
-#include "framework/FrameAnimator.h"
-#include "framework/FrameController.h"
-#include "framework/temp.h"
-#include "framework/temp2.h"
+#include "framework/animation/AniCoin.h"
+#include "framework/animation/AniEvent.h"
+#include "framework/animation/FrameAnimator.h"
+#include "framework/animation/FrameController.h"
+#include "framework/widgets/temp.h"
+#include "framework/widgets/temp2.h"
 
 // ---------------------------------------------------------------- animator
 

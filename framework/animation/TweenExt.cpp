@@ -1,4 +1,4 @@
-#include "framework/TweenExt.h"
+#include "framework/animation/TweenExt.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/tween/shortcuts.h"
-#include "framework/Besizer.h"
+#include "framework/animation/Besizer.h"
 #include "framework/Tool.h"
 
 namespace {

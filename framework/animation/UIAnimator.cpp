@@ -1,4 +1,4 @@
-#include "framework/UIAnimator.h"
+#include "framework/animation/UIAnimator.h"
 
 #include <random>
 #include <utility>

@@ -8,7 +8,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/task.h"
-#include "framework/UIEffect.h"
+#include "framework/animation/UIEffect.h"
 
 class UIAnimator : public engine::Component {
  public:

@@ -4,8 +4,8 @@
 
 #include "engine/core/event.h"
 #include "engine/core/math.h"
-#include "framework/UIAnimatorCallbackType.h"
-#include "framework/UIAnimatorType.h"
+#include "framework/animation/UIAnimatorCallbackType.h"
+#include "framework/animation/UIAnimatorType.h"
 
 namespace engine {
 class AnimationPlayer;

@@ -9,8 +9,8 @@
 #include "engine/core/object.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/task.h"
-#include "framework/AudioObjectPool.h"
-#include "framework/SoundsEffect.h"
+#include "framework/audio/AudioObjectPool.h"
+#include "framework/audio/SoundsEffect.h"
 
 class AudioManager : public engine::Component {
  public:

@@ -1,7 +1,7 @@
-#include "framework/AudioSourceManager.h"
+#include "framework/audio/AudioSourceManager.h"
 
 #include "engine/core/log.h"
-#include "framework/GameManager.h"
+#include "framework/shell/GameManager.h"
 
 AudioSourceManager::AudioSourceManager(engine::SceneObject* owner) {
   if (!owner && GameManager::Instance()) owner = GameManager::Instance()->object();

@@ -1,4 +1,4 @@
-#include "framework/EventManager.h"
+#include "framework/events/EventManager.h"
 
 #include <algorithm>
 

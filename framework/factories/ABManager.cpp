@@ -1,4 +1,4 @@
-#include "framework/ABManager.h"
+#include "framework/factories/ABManager.h"
 
 #include <filesystem>
 #include <map>

@@ -4,7 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/ordered_map.h"
-#include "framework/IBaseResourceFactory.h"
+#include "framework/factories/IBaseResourceFactory.h"
 
 class AudioClipFactory : public IBaseResourceFactory<engine::AudioClip> {
  public:

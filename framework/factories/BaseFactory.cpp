@@ -1,11 +1,11 @@
-#include "framework/BaseFactory.h"
+#include "framework/factories/BaseFactory.h"
 
 #include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/res/assets.h"
-#include "framework/GameManager.h"
+#include "framework/shell/GameManager.h"
 
 namespace {
 

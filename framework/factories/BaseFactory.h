@@ -11,7 +11,7 @@
 
 #include "engine/core/ordered_map.h"
 #include "engine/res/template.h"
-#include "framework/IBaseFactory.h"
+#include "framework/factories/IBaseFactory.h"
 
 class BaseFactory : public IBaseFactory {
  public:

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "engine/core/ordered_map.h"
-#include "framework/AudioClipFactory.h"
-#include "framework/FactoryType.h"
-#include "framework/IBaseFactory.h"
-#include "framework/MaterialFactory.h"
-#include "framework/SpriteFactory.h"
+#include "framework/factories/AudioClipFactory.h"
+#include "framework/factories/FactoryType.h"
+#include "framework/factories/IBaseFactory.h"
+#include "framework/factories/MaterialFactory.h"
+#include "framework/factories/SpriteFactory.h"
 
 class FactoryManager {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 // Game objects: "Prefabs/Game/" + name.
-#include "framework/BaseFactory.h"
+#include "framework/factories/BaseFactory.h"
 
 class GameFactory : public BaseFactory {
  public:

@@ -1,13 +1,13 @@
 #include "engine/core/log.h"
 #include "engine/res/assets.h"
-#include "framework/ABManager.h"
-#include "framework/AudioClipFactory.h"
-#include "framework/FactoryManager.h"
-#include "framework/GameFactory.h"
-#include "framework/MaterialFactory.h"
-#include "framework/SpriteFactory.h"
-#include "framework/UIFactory.h"
-#include "framework/UIPanleFactory.h"
+#include "framework/factories/ABManager.h"
+#include "framework/factories/AudioClipFactory.h"
+#include "framework/factories/FactoryManager.h"
+#include "framework/factories/GameFactory.h"
+#include "framework/factories/MaterialFactory.h"
+#include "framework/factories/SpriteFactory.h"
+#include "framework/factories/UIFactory.h"
+#include "framework/factories/UIPanleFactory.h"
 
 namespace {
 

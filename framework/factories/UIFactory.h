@@ -1,6 +1,6 @@
 #pragma once
 // List items and other UI pieces: "Prefabs/UI/" + name.
-#include "framework/BaseFactory.h"
+#include "framework/factories/BaseFactory.h"
 
 class UIFactory : public BaseFactory {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 // Panels: "Prefabs/UIPanel/" + name.
-#include "framework/BaseFactory.h"
+#include "framework/factories/BaseFactory.h"
 
 class UIPanleFactory : public BaseFactory {
  public:

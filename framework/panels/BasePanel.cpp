@@ -1,13 +1,13 @@
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/graphic.h"
-#include "framework/GameManager.h"
-#include "framework/UIFacade.h"
-#include "framework/UIManager.h"
+#include "framework/shell/GameManager.h"
+#include "framework/panels/UIFacade.h"
+#include "framework/panels/UIManager.h"
 
 BasePanel::BasePanel() {
   if (auto* scene = engine::Scene::current()) {

@@ -6,9 +6,9 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "framework/IBasePanel.h"
-#include "framework/UIPanelEnterAnimationType.h"
-#include "framework/UIPanelExitAnimationType.h"
+#include "framework/panels/IBasePanel.h"
+#include "framework/panels/UIPanelEnterAnimationType.h"
+#include "framework/panels/UIPanelExitAnimationType.h"
 
 class UIFacade;
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/tween/tween.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 class MainPanel : public BasePanel {
  public:

@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 
-class MenuControls {
+class PanelControls {
  public:
   static engine::SceneObject* Find(const engine::SceneObject* root, std::string_view path) {
     if (!root) return nullptr;

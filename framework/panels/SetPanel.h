@@ -6,7 +6,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 class SetPanel : public BasePanel {
  public:

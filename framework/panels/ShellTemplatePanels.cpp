@@ -3,12 +3,12 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/tween/shortcuts.h"
-#include "framework/MainPanel.h"
-#include "framework/MainSceneState.h"
-#include "framework/PanelAnimation.h"
-#include "framework/SetPanel.h"
-#include "framework/StartLoadPanel.h"
-#include "framework/UIFacade.h"
+#include "framework/panels/MainPanel.h"
+#include "framework/shell/MainSceneState.h"
+#include "framework/animation/PanelAnimation.h"
+#include "framework/panels/SetPanel.h"
+#include "framework/panels/StartLoadPanel.h"
+#include "framework/panels/UIFacade.h"
 
 namespace {
 

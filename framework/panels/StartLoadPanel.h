@@ -1,6 +1,6 @@
 #pragma once
 // A start-up panel that switches to the main scene state 2 s after it is created.
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 class StartLoadPanel : public BasePanel {
  public:

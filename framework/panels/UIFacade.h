@@ -18,10 +18,10 @@
 #include "engine/core/ordered_map.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
-#include "framework/FactoryType.h"
-#include "framework/IBasePanel.h"
-#include "framework/IBaseSceneState.h"
-#include "framework/SpriteFactory.h"
+#include "framework/factories/FactoryType.h"
+#include "framework/panels/IBasePanel.h"
+#include "framework/shell/IBaseSceneState.h"
+#include "framework/factories/SpriteFactory.h"
 #include "menus/UIUnlock.h"
 
 class AudioSourceManager;

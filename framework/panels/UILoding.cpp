@@ -1,8 +1,8 @@
-#include "framework/UILoding.h"
+#include "framework/panels/UILoding.h"
 
 #include "engine/core/log.h"
 #include "engine/tween/shortcuts.h"
-#include "framework/TweenExt.h"
+#include "framework/animation/TweenExt.h"
 
 void UILoding::onCreate() {
   BasePanel::onCreate();

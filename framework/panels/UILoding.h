@@ -3,7 +3,7 @@
 // "Loading.." after 0.2 s, "Loading..." after 0.22 s, then a 0.5 s fade, then hidden.
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 class UILoding : public BasePanel {
  public:

@@ -1,11 +1,11 @@
-#include "framework/UIManager.h"
+#include "framework/panels/UIManager.h"
 
 #include <vector>
 
 #include "engine/core/log.h"
-#include "framework/GameManager.h"
-#include "framework/MainSceneState.h"
-#include "framework/UIFacade.h"
+#include "framework/shell/GameManager.h"
+#include "framework/shell/MainSceneState.h"
+#include "framework/panels/UIFacade.h"
 
 UIManager::UIManager() : m_GameManager(SingletonTemplate<GameManager>::_instance) {
   m_UIFacade = std::make_unique<UIFacade>(this);

@@ -1,4 +1,4 @@
-#include "framework/UINoNetwork.h"
+#include "framework/panels/UINoNetwork.h"
 
 #include "engine/core/log.h"
 

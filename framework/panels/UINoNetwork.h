@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/ui/widgets.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 class UINoNetwork : public BasePanel {
  public:

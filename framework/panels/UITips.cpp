@@ -1,4 +1,4 @@
-#include "framework/UITips.h"
+#include "framework/panels/UITips.h"
 
 #include "engine/core/log.h"
 #include "engine/tween/shortcuts.h"

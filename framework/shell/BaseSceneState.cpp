@@ -1,7 +1,7 @@
-#include "framework/BaseSceneState.h"
+#include "framework/shell/BaseSceneState.h"
 
 #include "engine/core/log.h"
-#include "framework/UIFacade.h"
+#include "framework/panels/UIFacade.h"
 
 void BaseSceneState::EnterScene() {
   if (!m_UIFacade) {

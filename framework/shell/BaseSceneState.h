@@ -1,7 +1,7 @@
 #pragma once
 // Base of the UI scene states: entry fills the facade's panel map from the panels
 // registered so far, exit returns every panel to the panel pool.
-#include "framework/IBaseSceneState.h"
+#include "framework/shell/IBaseSceneState.h"
 
 class UIFacade;
 

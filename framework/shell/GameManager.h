@@ -13,10 +13,10 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/res/template.h"
-#include "framework/ActionQueue.h"
-#include "framework/FactoryType.h"
+#include "framework/events/ActionQueue.h"
+#include "framework/factories/FactoryType.h"
 #include "framework/SingletonTemplate.h"
-#include "framework/SpriteFactory.h"
+#include "framework/factories/SpriteFactory.h"
 
 class AudioSourceManager;
 class FactoryManager;

@@ -1,7 +1,7 @@
-#include "framework/MainSceneState.h"
+#include "framework/shell/MainSceneState.h"
 
 #include "engine/core/log.h"
-#include "framework/StringManager.h"
+#include "framework/panels/StringManager.h"
 
 const std::array<MainSceneState::PanelRow, 22>& MainSceneState::Panels() {
   using C = UIFacade::CanvasType;

@@ -1,6 +1,6 @@
 #pragma once
 // A further UI scene state with the base behaviour; the game creates none.
-#include "framework/BaseSceneState.h"
+#include "framework/shell/BaseSceneState.h"
 
 class NormalModelSceneState : public BaseSceneState {
  public:

@@ -1,4 +1,4 @@
-#include "framework/SetCameraAndCanvas.h"
+#include "framework/shell/SetCameraAndCanvas.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

@@ -1,13 +1,13 @@
-#include "framework/ShellRegistration.h"
+#include "framework/shell/ShellRegistration.h"
 
 #include "engine/core/registry.h"
-#include "framework/BasePanel.h"
-#include "framework/GameController.h"
-#include "framework/GameManager.h"
-#include "framework/SetCameraAndCanvas.h"
-#include "framework/UILoding.h"
-#include "framework/UINoNetwork.h"
-#include "framework/UITips.h"
+#include "framework/panels/BasePanel.h"
+#include "framework/shell/GameController.h"
+#include "framework/shell/GameManager.h"
+#include "framework/shell/SetCameraAndCanvas.h"
+#include "framework/panels/UILoding.h"
+#include "framework/panels/UINoNetwork.h"
+#include "framework/panels/UITips.h"
 
 void registerShellComponents() {
   registerBasePanel();

@@ -1,4 +1,4 @@
-#include "framework/MainScrollView.h"
+#include "framework/widgets/MainScrollView.h"
 
 #include <cmath>
 

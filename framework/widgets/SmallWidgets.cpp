@@ -4,11 +4,11 @@
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input.h"
-#include "framework/AudioManager.h"
-#include "framework/PinchZoom.h"
-#include "framework/TextController.h"
-#include "framework/UniversalButton.h"
-#include "framework/UniversalToggle.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/widgets/PinchZoom.h"
+#include "framework/widgets/TextController.h"
+#include "framework/widgets/UniversalButton.h"
+#include "framework/widgets/UniversalToggle.h"
 
 void UniversalButton::onCreate() {
   engine::Button::onCreate();
