@@ -7,7 +7,7 @@
 #include "engine/platform/boot.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/runner.h"
-#include "framework/Registration.h"
+#include "game/Registration.h"
 #include "standins/sdk/sdk_standin.h"
 
 int main(int argc, char** argv) {

@@ -12,11 +12,11 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/services.h"
 #include "engine/res/assets.h"
-#include "framework/ABManager.h"
-#include "framework/GameManager.h"
-#include "framework/Registration.h"
-#include "framework/UIFacade.h"
-#include "framework/UIManager.h"
+#include "framework/factories/ABManager.h"
+#include "framework/shell/GameManager.h"
+#include "game/Registration.h"
+#include "framework/panels/UIFacade.h"
+#include "framework/panels/UIManager.h"
 #include "tools/package_paths.h"
 
 namespace fs = std::filesystem;
