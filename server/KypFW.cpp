@@ -36,7 +36,9 @@ void KypFW::onCreate() {
     if (!LoggedOnMainThread(m)) return;
     HandleMessage(m.text, m.stackTrace, m.type);
   });
-  if (engine::Scene* s = scene()) pollHook_ = engine::net::installHttpPolling(*s);
+  // The client is the one set when the framework object is made.
+  if (engine::Scene* s = scene())
+    pollHook_ = engine::net::installHttpPolling(*s, Network::Client());
 }
 
 void KypFW::onFrame() {

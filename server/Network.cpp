@@ -170,8 +170,7 @@ bool Network::CanSend(const std::string& url) {
     return false;
   }
   if (url.compare(0, scheme, "https") == 0) return true;
-  if (url.compare(0, scheme, "http") == 0 &&
-      IsLoopbackHostMap(engine::net::HttpClient::instance().config().hostMap))
+  if (url.compare(0, scheme, "http") == 0 && IsLoopbackHostMap(Client().config().hostMap))
     return true;
   WarnOnce("Network: 明文 http 只用于本机服务器 (--server 127.0.0.1:PORT), 不发送请求");
   return false;
@@ -179,8 +178,14 @@ bool Network::CanSend(const std::string& url) {
 
 void Network::ResetSendWarnings() { Warned().clear(); }
 
+engine::net::HttpClient& Network::Client() {
+  return client_ ? *client_ : engine::net::HttpClient::instance();
+}
+
+void Network::SetClient(engine::net::HttpClient* client) { client_ = client; }
+
 void Network::ConfigureTransport(const std::string& hostPort) {
-  engine::net::HttpClient& client = engine::net::HttpClient::instance();
+  engine::net::HttpClient& client = Client();
   engine::net::HttpConfig config = client.config();
   config.hostMap = hostPort;
   config.caFile = Config::CaFile();
@@ -277,15 +282,23 @@ void Network::Post(const std::string& url, const std::string& body, TextCallback
 
 engine::Task Network::CorPost(std::string url, std::string body, TextCallback callback) {
   std::shared_ptr<engine::net::HttpRequest> request =
-      engine::net::HttpClient::instance().post(url, std::move(body), Timeout());
+      Client().post(url, std::move(body), Timeout());
   // A task stopped before the exchange ends (the host object goes) ends the exchange.
-  struct CancelOnExit {
-    std::shared_ptr<engine::net::HttpRequest> request;
+  // (The awaited condition holds a plain pointer: the frame keeps the request alive,
+  // and a capture that owns it would be destroyed twice by GCC 12's coroutines.)
+  class CancelOnExit {
+   public:
+    explicit CancelOnExit(std::shared_ptr<engine::net::HttpRequest> r) : request_(std::move(r)) {}
     ~CancelOnExit() {
-      if (request && !request->done()) request->cancel();
+      if (request_ && !request_->done()) request_->cancel();
     }
-  } guard{request};
-  co_await engine::WaitUntil{[request] { return request->done(); }};
+
+   private:
+    std::shared_ptr<engine::net::HttpRequest> request_;
+  };
+  const CancelOnExit guard(request);
+  engine::net::HttpRequest* const pending = request.get();
+  co_await engine::WaitUntil{[pending] { return pending->done(); }};
   const engine::net::HttpResult result = request->result();
   if (!result.ok) {
     co_await engine::WaitSeconds{static_cast<float>(Timeout())};

@@ -34,6 +34,9 @@
 #include "framework/ActionLog.h"
 
 class KypFW;
+namespace engine::net {
+class HttpClient;
+}
 
 class Network {
  public:
@@ -141,6 +144,10 @@ class Network {
   // Sends every framework host to `hostPort` (loopback for the stand-in; empty: names
   // resolve as usual) and trusts the CA file of the setting `serverCaFile`.
   static void ConfigureTransport(const std::string& hostPort);
+  // The HTTP client of every exchange: the process-wide one unless another is set
+  // (tests and benchmarks; null: back to the process-wide one).
+  static engine::net::HttpClient& Client();
+  static void SetClient(engine::net::HttpClient* client);
   // Forgets which reasons CanSend has warned about (tests).
   static void ResetSendWarnings();
 
@@ -209,4 +216,5 @@ class Network {
 
   static inline KypFW* kypFW_ = nullptr;
   static inline std::function<std::int64_t()> testClock_;
+  static inline engine::net::HttpClient* client_ = nullptr;
 };
