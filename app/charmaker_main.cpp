@@ -1,5 +1,6 @@
 // The game executable: the single scene in a window or headless.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -7,6 +8,7 @@
 #include "engine/platform/boot.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/runner.h"
+#include "engine/platform/services.h"
 #include "framework/Registration.h"
 #include "standins/sdk/sdk_standin.h"
 
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
     return engine::platform::kExitBadArguments;
   }
   if (!options.dataDir.empty()) engine::platform::setDataFolder(options.dataDir);
+  // Headless, URLs are recorded and logged, never handed to the desktop.
+  if (options.headless)
+    engine::platform::setUrlOpener(std::make_unique<engine::platform::RecordingUrlOpener>());
   if (!options.headless && !engine::audio::useMixerBackend())
     engine::logWarning("no audio output; sounds are only recorded");
   if (!standins::installSdkStandin(options.sdk)) return engine::platform::kExitBadArguments;
