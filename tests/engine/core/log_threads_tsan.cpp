@@ -1,8 +1,8 @@
-#include "engine/core/log.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include "engine/core/log.h"
 
 // Frames with external linkage, so their names appear in the stack traces.
 __attribute__((noinline)) void charmakerLogTestWorkerFrame() {
