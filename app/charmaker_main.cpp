@@ -8,10 +8,12 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/runner.h"
 #include "framework/Registration.h"
+#include "game/Identity.h"
 #include "standins/sdk/sdk_standin.h"
 
 int main(int argc, char** argv) {
   engine::markMainThread();
+  useGameIdentity();
   engine::platform::RunOptions options;
   std::string sdk = "desktop";
   engine::platform::CommandLine commandLine("charmaker");

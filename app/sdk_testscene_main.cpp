@@ -11,11 +11,13 @@
 #include "engine/platform/boot.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/runner.h"
+#include "game/Identity.h"
 #include "standins/sdk/sdk_standin.h"
 #include "testscenes/DemoTorvan.h"
 
 int main(int argc, char** argv) {
   engine::markMainThread();
+  useGameIdentity();
   engine::platform::RunOptions options;
   std::string sdk = "desktop";
   engine::platform::CommandLine commandLine("sdk-testscene");

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 #include "framework/GameManager.h"
 #include "framework/UIFacade.h"
 #include "framework/UIManager.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 #include "framework/AniCoin.h"
 #include "framework/AniEvent.h"
 #include "framework/FrameAnimator.h"

@@ -4,10 +4,11 @@
 
 #include "engine/codec/file_io.h"
 #include "engine/codec/png.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/platform/automation.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/ui/input.h"
-#include "engine/ui/renderer.h"
 
 namespace engine::platform {
 
@@ -103,7 +104,7 @@ int Runner::run() {
   if (!opt_.headless) {
     auto sdl = makeSdlWindow();
     std::string err;
-    if (sdl->open({"charmaker", opt_.width, opt_.height}, err)) {
+    if (sdl->open({applicationIdentity().name, opt_.width, opt_.height}, err)) {
       window_ = std::move(sdl);
       clock_ = FrameClock(opt_.fps, true);
     } else {

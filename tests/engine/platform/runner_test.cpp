@@ -12,7 +12,7 @@
 #include "engine/platform/options.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/services.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
 #include "engine/ui/text.h"
