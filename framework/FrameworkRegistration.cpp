@@ -1,6 +1,6 @@
 #include "engine/core/registry.h"
+#include "engine/render/graphic.h"
 #include "engine/res/asset_fields.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
 #include "framework/factories/ABManager.h"
 #include "framework/animation/AniCoin.h"

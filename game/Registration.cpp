@@ -1,12 +1,14 @@
 #include "game/Registration.h"
 
 #include "engine/core/scene.h"
+#include "game/MyShader.h"
 #include "server/Network.h"
 
 void registerGameComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  registerMyShader();
   registerFrameworkComponents();
   registerDataComponents();
   registerEditorComponents();

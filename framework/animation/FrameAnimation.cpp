@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 #include "framework/animation/AniCoin.h"
 #include "framework/animation/AniEvent.h"
 #include "framework/animation/FrameAnimator.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 #include "engine/ui/input.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/widgets/PinchZoom.h"

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "game/Registration.h"
 #include "framework/panels/UIFacade.h"
 #include "framework/panels/UIManager.h"
+#include "game/Identity.h"
 #include "tools/package_paths.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +30,7 @@ HeadlessGame::~HeadlessGame() { Stop(); }
 bool HeadlessGame::Start(const HeadlessGameOptions& options, std::string& err) {
   options_ = options;
   started_ = true;
+  useGameIdentity();
   engine::setLogEcho(options_.echoLog);
   engine::markMainThread();
   if (!fs::exists(content::builtResourcesDir() / "Scenes")) {
@@ -54,6 +57,7 @@ bool HeadlessGame::Start(const HeadlessGameOptions& options, std::string& err) {
   ABManager::listAssets().clear();
   engine::AssetRegistry::instance().clearCache();
   engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
+  engine::platform::setUrlOpener(std::make_unique<engine::platform::RecordingUrlOpener>());
   engine::audio::useRecordingBackend();  // a fresh recorder: no events of an earlier run
   engine::GameTime::publish(0);
   sdk = std::make_shared<standins::SdkStandin>(options_.sdkMode);

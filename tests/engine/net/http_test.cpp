@@ -296,6 +296,11 @@ TEST_F(HttpPlain, StreamingGetHandsOverOnlyTheNewBytesOfARange) {
   EXPECT_TRUE(r->result().ok) << r->result().error;
   EXPECT_EQ(got, routes.file.substr(1000));
   EXPECT_TRUE(r->result().body.empty()) << "a stream never keeps the whole file";
+  // An error answer's body is not handed over as the resource.
+  auto missing = client_.getStream(url("/nothing-here"), {}, 2);
+  EXPECT_EQ(run(missing).status, 404);
+  EXPECT_FALSE(missing->result().ok);
+  EXPECT_EQ(missing->takeBytes(), "");
 }
 
 TEST_F(HttpPlain, WholeTransferTimeOutOfPostAndHead) {
