@@ -18,11 +18,6 @@ std::string CapUtf8(std::string text, std::size_t cap) {
   return text;
 }
 
-// PENDING(net): the log's main-thread flag and the platform's device and graphics names.
-bool LoggedOnMainThread(const engine::LogMessage&) { return true; }
-std::string DeviceName(const engine::platform::DeviceInfo& d) { return d.model; }
-std::string GraphicsName(const engine::platform::DeviceInfo&) { return "software"; }
-
 struct Quiet {
   int& depth;
   explicit Quiet(int& d) : depth(d) { ++depth; }
@@ -33,7 +28,7 @@ struct Quiet {
 
 void KypFW::onCreate() {
   logSubscription_ = engine::subscribeLog([this](const engine::LogMessage& m) {
-    if (!LoggedOnMainThread(m)) return;
+    if (!m.mainThread) return;  // other threads' messages are not reported
     HandleMessage(m.text, m.stackTrace, m.type);
   });
   // The client is the one set when the framework object is made.
@@ -101,9 +96,9 @@ std::string KypFW::ReportText(const std::string& message, const std::string& sta
 
 std::string KypFW::DeviceHeader() {
   const engine::platform::DeviceInfo& d = engine::platform::deviceInfo();
-  return "deviceName: " + DeviceName(d) + "\ndeviceModel: " + d.model +
-         "\noperatingSystem:" + d.operatingSystem + "\ngraphicsDeviceName: " + GraphicsName(d) +
-         "\n";
+  return "deviceName: " + d.deviceName + "\ndeviceModel: " + d.model +
+         "\noperatingSystem:" + d.operatingSystem +
+         "\ngraphicsDeviceName: " + d.graphicsDeviceName + "\n";
 }
 
 void KypFW::LogUnreported(engine::LogType type, std::string_view text) {

@@ -521,7 +521,7 @@ void Network::OnGameInitReply(bool ok, const JObject& reply) {
   if (waiting) waiting(*state);
 }
 
-std::string Network::GetApkInfo() { return ""; }
+std::string Network::GetApkInfo() { return engine::platform::installedPackageInfo(); }
 
 std::string Network::GetLocale() { return engine::platform::localeCountryCode(); }
 
@@ -691,4 +691,6 @@ void Network::RateToOther(const std::string& appPkg, const std::string& /*market
   engine::platform::urlOpener().open("market://details?id=" + engine::formEscape(appPkg));
 }
 
-std::string Network::PlatformNumber() { return "0"; }
+std::string Network::PlatformNumber() {
+  return std::to_string(engine::platform::platformNumber(Device().platform));
+}

@@ -12,6 +12,7 @@
 #include "engine/codec/md5.h"
 #include "engine/core/log.h"
 #include "engine/platform/paths.h"
+#include "game/Identity.h"
 #include "server/KypFWSettings.h"
 #include "server/Network.h"
 
@@ -42,6 +43,7 @@ inline void ResetNetwork(Network& n) {
 class ServerEnv : public ::testing::Test {
  protected:
   void SetUp() override {
+    useGameIdentity();
     setenv("CHARMAKER_SIGNKEY", kKey, 1);
     unsetenv("CHARMAKER_SERVERSCHEME");
     unsetenv("CHARMAKER_REQUESTCLOCKOFFSET");
