@@ -129,6 +129,7 @@ struct ImplBase {
   std::unique_ptr<httplib::Server> server;
   std::thread thread;
   std::atomic<bool> isRunning{false};
+  std::atomic<bool> listenEnded{false};
   int boundPort = 0;
 
   std::int64_t now() const;  // with `mutex` held

@@ -392,7 +392,15 @@ bool ServerStandin::start(std::string* err) {
   }
   m.boundPort = port;
   m.isRunning = true;
-  m.thread = std::thread([self] { self->server->listen_after_bind(); });
+  m.listenEnded = false;
+  m.thread = std::thread([self] {
+    self->server->listen_after_bind();
+    self->listenEnded = true;
+  });
+  // The library's stop() does nothing before its loop runs: wait until it does, so a
+  // stop() right after start() always ends the loop.
+  while (!s.is_running() && !m.listenEnded)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
