@@ -321,6 +321,7 @@ void ServerStandin::Impl::serveStatic(const httplib::Request& req, httplib::Resp
 
 ServerStandin::ServerStandin(ServerStandinOptions options) : impl_(std::make_shared<Impl>()) {
   impl_->options = std::move(options);
+  impl_->options.hosts = detail::normalizedHosts(impl_->options.hosts);
   impl_->appId = impl_->options.appId.empty() ? engine::platform::DeviceInfo{}.appIdentifier
                                               : impl_->options.appId;
   std::string token = impl_->options.lverToken;

@@ -69,6 +69,7 @@ TEST_F(ServerStaticTest, RangesGiveTheirBytesWithContentRange) {
       {"bytes=-100", 206, "bytes 4900-4999/5000", 4900, 100},
       {"bytes=5000-", 416, "bytes */5000", 0, 0},
       {"bytes=9000-9999", 416, "bytes */5000", 0, 0},
+      {"bytes=0-1,5-6", 416, "bytes */5000", 0, 0},  // several ranges: no multipart answer
   };
   for (const Case& c : cases) {
     auto r = get("five.bin", c.range);
