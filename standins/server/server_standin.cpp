@@ -91,7 +91,14 @@ bool ImplBase::sleepFor(std::unique_lock<std::mutex>& lock, double seconds) {
 bool ImplBase::saveState(std::string* err) const {
   if (options.stateFile.empty()) return true;
   const std::string text = engine::dumpJson(state.toJson());
-  if (!engine::writeFileAtomic(options.stateFile.string(), text, err)) return false;
+  std::string why;
+  if (!engine::writeFileAtomic(options.stateFile.string(), text, &why)) {
+    if (err)
+      *err = why;
+    else
+      engine::logError("charmaker-server: the state was not written: " + why);
+    return false;
+  }
   ::chmod(options.stateFile.c_str(), 0600);  // it holds tokens and secrets
   return true;
 }
@@ -369,6 +376,8 @@ bool ServerStandin::start(std::string* err) {
   s.set_payload_max_length(kMaxBody);
   s.set_keep_alive_max_count(1000000);
   s.set_tcp_nodelay(true);
+  // A kept-alive connection holds a worker until it closes: room for many clients.
+  s.new_task_queue = [] { return new httplib::ThreadPool(32); };
   Impl* self = impl_.get();
   auto handler = [self](const httplib::Request& req, httplib::Response& res) {
     try {
