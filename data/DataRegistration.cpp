@@ -1,3 +1,3 @@
-#include "framework/Registration.h"
+#include "game/Registration.h"
 
 void registerDataComponents() {}

@@ -3,7 +3,7 @@
 #include "editor/ContentController.h"
 #include "editor/TabController.h"
 #include "engine/core/log.h"
-#include "framework/UIFacade.h"
+#include "framework/panels/UIFacade.h"
 
 namespace {
 constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};

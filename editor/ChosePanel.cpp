@@ -5,8 +5,8 @@
 #include "editor/MovePageController.h"
 #include "editor/TabController.h"
 #include "engine/core/log.h"
-#include "framework/AudioSourceManager.h"
-#include "framework/UIFacade.h"
+#include "framework/audio/AudioSourceManager.h"
+#include "framework/panels/UIFacade.h"
 #include "menus/UIRate.h"
 #include "menus/UIShop.h"
 

@@ -6,7 +6,7 @@
 #include "editor/ModelItemController.h"
 #include "editor/MovePageController.h"
 #include "engine/core/log.h"
-#include "framework/UIFacade.h"
+#include "framework/panels/UIFacade.h"
 
 namespace {
 template <class T>

@@ -15,7 +15,7 @@
 #include "editor/TextDrag.h"
 #include "engine/core/registry.h"
 #include "engine/res/asset_fields.h"
-#include "framework/Registration.h"
+#include "game/Registration.h"
 
 namespace {
 // The slot names by value, as templates write them ("身体").

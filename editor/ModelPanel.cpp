@@ -6,7 +6,7 @@
 #include "editor/ModelItemController.h"
 #include "editor/ModelTextController.h"
 #include "engine/core/log.h"
-#include "framework/UIFacade.h"
+#include "framework/panels/UIFacade.h"
 #include "menus/UIText.h"
 
 namespace {

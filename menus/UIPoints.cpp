@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "framework/Tool.h"
-#include "framework/UIFacade.h"
-#include "menus/MenuControls.h"
+#include "framework/panels/UIFacade.h"
+#include "framework/panels/PanelControls.h"
 #include "menus/PointItemController.h"
 
 // ---- UIPoints
@@ -16,8 +16,8 @@ void UIPoints::onCreate() {
   engine::SceneObject* root = object();
   root->setActive(false);
   pointDic.clear();
-  closeButton = MenuControls::Get<engine::Button>(root, "BG/CloseButton");
-  content = MenuControls::Find(root, "BG/Scroll View/Viewport/Content");
+  closeButton = PanelControls::Get<engine::Button>(root, "BG/CloseButton");
+  content = PanelControls::Find(root, "BG/Scroll View/Viewport/Content");
   if (closeButton)
     closeButton->onClick.addListener([this] {
       if (m_UIFacade) m_UIFacade->PlayAuidoButtonClick();
@@ -55,7 +55,7 @@ void UIPoints::EnterPanel() {
 void PointItemController::FindInit() {
   found_ = true;
   engine::SceneObject* root = object();
-  using M = MenuControls;
+  using M = PanelControls;
   title = M::Get<engine::Text>(root, "Title");
   explain = M::Get<engine::Text>(root, "Explain");
   txt_Points = M::Get<engine::Text>(root, "Money");
@@ -102,7 +102,7 @@ void PointItemController::Init() {
 }
 
 void PointItemController::Close() {
-  using M = MenuControls;
+  using M = PanelControls;
   M::SetActive(btn_Seedetails ? btn_Seedetails->object() : nullptr, true);
   M::SetActive(btn_Close ? btn_Close->object() : nullptr, false);
   M::SetActive(explain ? explain->object() : nullptr, false);
@@ -112,7 +112,7 @@ void PointItemController::Close() {
 }
 
 void PointItemController::Seedetails() {
-  using M = MenuControls;
+  using M = PanelControls;
   M::SetActive(btn_Seedetails ? btn_Seedetails->object() : nullptr, false);
   M::SetActive(btn_Close ? btn_Close->object() : nullptr, true);
   M::SetActive(go_ShopEnd, true);

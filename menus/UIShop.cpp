@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "framework/Tool.h"
-#include "framework/UIFacade.h"
-#include "menus/MenuControls.h"
+#include "framework/panels/UIFacade.h"
+#include "framework/panels/PanelControls.h"
 #include "menus/PartsItemController.h"
 #include "menus/ShopItemController.h"
 
@@ -19,8 +19,8 @@ void UIShop::onCreate() {
   root->setActive(false);
   shopDic.clear();
   partsDic.clear();
-  closeButton = MenuControls::Get<engine::Button>(root, "BG/CloseButton");
-  content = MenuControls::Find(root, "BG/Scroll View/Viewport/Content");
+  closeButton = PanelControls::Get<engine::Button>(root, "BG/CloseButton");
+  content = PanelControls::Find(root, "BG/Scroll View/Viewport/Content");
   if (closeButton)
     closeButton->onClick.addListener([this] {
       PlayAuidoButtonClick();
@@ -88,9 +88,9 @@ void UIShop::PlayAuidoButtonClick() {
 void ShopItemController::FindInit() {
   found_ = true;
   engine::SceneObject* root = object();
-  btn_Dollar = MenuControls::Get<engine::Button>(root, "ButPage/btn_Buy");
-  btn_Restor = MenuControls::Get<engine::Button>(root, "ButPage/btn_Restor");
-  txt_Dollar = MenuControls::Get<engine::Text>(root, "ButPage/btn_Buy/Money");
+  btn_Dollar = PanelControls::Get<engine::Button>(root, "ButPage/btn_Buy");
+  btn_Restor = PanelControls::Get<engine::Button>(root, "ButPage/btn_Restor");
+  txt_Dollar = PanelControls::Get<engine::Text>(root, "ButPage/btn_Buy/Money");
   if (btn_Dollar)
     btn_Dollar->onClick.addListener([this] {
       if (uiShop) uiShop->PlayAuidoButtonClick();
@@ -154,8 +154,8 @@ void ShopItemController::Btn_Restor() {
 
 void PartsItemController::FindInit() {
   found_ = true;
-  btn_ADV = MenuControls::Get<engine::Button>(object(), "btn_ADV");
-  txt_Watch = MenuControls::Get<engine::Text>(object(), "btn_ADV/txt_Watch");
+  btn_ADV = PanelControls::Get<engine::Button>(object(), "btn_ADV");
+  txt_Watch = PanelControls::Get<engine::Text>(object(), "btn_ADV/txt_Watch");
   if (btn_ADV)
     btn_ADV->onClick.addListener([this] {
       if (uiShop) uiShop->PlayAuidoButtonClick();

@@ -1,5 +1,5 @@
 #include "engine/core/registry.h"
-#include "framework/Registration.h"
+#include "game/Registration.h"
 #include "testscenes/DemoTorvan.h"
 
 void registerSdkComponents() {

@@ -9,9 +9,9 @@
 #include "data/player/Profile.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "framework/Besizer.h"
+#include "framework/animation/Besizer.h"
 #include "framework/Tool.h"
-#include "framework/TweenExt.h"
+#include "framework/animation/TweenExt.h"
 
 namespace {
 

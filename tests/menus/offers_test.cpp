@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "data/player/Profile.h"
-#include "framework/EventManager.h"
-#include "framework/EventName.h"
+#include "framework/events/EventManager.h"
+#include "framework/events/EventName.h"
 #include "menus/ItemBrainCoin.h"
 #include "menus/PointItemController.h"
 #include "menus/UIPoints.h"

@@ -12,11 +12,12 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/services.h"
 #include "engine/res/assets.h"
-#include "framework/ABManager.h"
-#include "framework/GameManager.h"
-#include "framework/Registration.h"
-#include "framework/UIFacade.h"
-#include "framework/UIManager.h"
+#include "framework/factories/ABManager.h"
+#include "framework/shell/GameManager.h"
+#include "game/Registration.h"
+#include "framework/panels/UIFacade.h"
+#include "framework/panels/UIManager.h"
+#include "game/Identity.h"
 #include "tools/package_paths.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +29,7 @@ HeadlessGame::~HeadlessGame() { Stop(); }
 bool HeadlessGame::Start(const HeadlessGameOptions& options, std::string& err) {
   options_ = options;
   started_ = true;
+  useGameIdentity();
   engine::setLogEcho(options_.echoLog);
   engine::markMainThread();
   if (!fs::exists(content::builtResourcesDir() / "Scenes")) {
