@@ -375,6 +375,8 @@ bool ServerStandin::start(std::string* err) {
   httplib::Server& s = *m.server;
   s.set_payload_max_length(kMaxBody);
   s.set_keep_alive_max_count(1000000);
+  // An idle kept-alive connection holds stop() back until it times out: keep that short.
+  s.set_keep_alive_timeout(1);
   s.set_tcp_nodelay(true);
   // A kept-alive connection holds a worker until it closes: room for many clients.
   s.new_task_queue = [] { return new httplib::ThreadPool(32); };
