@@ -111,8 +111,6 @@ int main(int argc, char** argv) {
     if (!config || !config->is_object())
       return usage("cannot read the configuration " + configFile + ": " + err);
   }
-  std::string hostsErr;
-  const bool hostsFromSettings = standins::ServerHosts::fromSettings(options.hosts, &hostsErr);
   if (config && config->contains("hosts")) {
     const engine::Json& h = (*config)["hosts"];
     if (!h.is_object()) return usage(configFile + ": hosts: expected an object");
@@ -128,8 +126,8 @@ int main(int argc, char** argv) {
         return usage(configFile + ": hosts." + k + ": unknown key");
     }
     config->erase("hosts");
-  } else if (!hostsFromSettings) {
-    return usage("the server's host names are not configured: " + hostsErr);
+  } else if (std::string why; !standins::ServerHosts::fromSettings(options.hosts, &why)) {
+    return usage("the server's host names are not configured: " + why);
   }
   if (options.hosts.name.empty() || options.hosts.domain.empty() || options.hosts.sdkHost.empty())
     return usage("the server's host names are incomplete (name, domain, sdkHost)");

@@ -24,6 +24,9 @@ namespace standins::detail {
 
 enum class HostKind { Api, Member, Order, Game, Sdk, Unknown };
 
+// Names in lower case, the SDK host reduced to its host name.
+ServerHosts normalizedHosts(const ServerHosts& hosts);
+
 // The host kind of a Host header value (lower case, no port); `label` receives the
 // server code of a game-server host.
 HostKind hostKindOf(const ServerHosts& hosts, std::string_view host, std::string* label);
@@ -129,6 +132,7 @@ struct ImplBase {
   std::unique_ptr<httplib::Server> server;
   std::thread thread;
   std::atomic<bool> isRunning{false};
+  std::atomic<bool> listenEnded{false};
   int boundPort = 0;
 
   std::int64_t now() const;  // with `mutex` held

@@ -119,7 +119,8 @@ ByteRange parseByteRange(std::string_view header, std::uint64_t length) {
   constexpr std::string_view unit = "bytes=";
   if (header.size() < unit.size() || lower(header.substr(0, unit.size())) != unit) return whole;
   std::string_view spec = trim(header.substr(unit.size()));
-  if (spec.find(',') != std::string_view::npos) return whole;  // several ranges
+  // Several ranges would need a multipart answer, which this server does not give.
+  if (spec.find(',') != std::string_view::npos) return bad;
   std::size_t dash = spec.find('-');
   if (dash == std::string_view::npos) return bad;
   std::string_view a = trim(spec.substr(0, dash));
@@ -161,6 +162,10 @@ std::string routeOf(const ServerHosts& hosts, std::string_view appId, std::strin
 }
 
 namespace detail {
+
+ServerHosts normalizedHosts(const ServerHosts& hosts) {
+  return ServerHosts{lower(hosts.name), lower(hosts.domain), hostOnly(hosts.sdkHost)};
+}
 
 HostKind hostKindOf(const ServerHosts& hosts, std::string_view host, std::string* label) {
   if (!hosts.sdkHost.empty() && host == hosts.sdkHost) return HostKind::Sdk;

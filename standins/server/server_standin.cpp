@@ -91,7 +91,14 @@ bool ImplBase::sleepFor(std::unique_lock<std::mutex>& lock, double seconds) {
 bool ImplBase::saveState(std::string* err) const {
   if (options.stateFile.empty()) return true;
   const std::string text = engine::dumpJson(state.toJson());
-  if (!engine::writeFileAtomic(options.stateFile.string(), text, err)) return false;
+  std::string why;
+  if (!engine::writeFileAtomic(options.stateFile.string(), text, &why)) {
+    if (err)
+      *err = why;
+    else
+      engine::logError("charmaker-server: the state was not written: " + why);
+    return false;
+  }
   ::chmod(options.stateFile.c_str(), 0600);  // it holds tokens and secrets
   return true;
 }
@@ -321,6 +328,7 @@ void ServerStandin::Impl::serveStatic(const httplib::Request& req, httplib::Resp
 
 ServerStandin::ServerStandin(ServerStandinOptions options) : impl_(std::make_shared<Impl>()) {
   impl_->options = std::move(options);
+  impl_->options.hosts = detail::normalizedHosts(impl_->options.hosts);
   impl_->appId = impl_->options.appId.empty() ? engine::platform::DeviceInfo{}.appIdentifier
                                               : impl_->options.appId;
   std::string token = impl_->options.lverToken;
@@ -367,7 +375,11 @@ bool ServerStandin::start(std::string* err) {
   httplib::Server& s = *m.server;
   s.set_payload_max_length(kMaxBody);
   s.set_keep_alive_max_count(1000000);
+  // An idle kept-alive connection holds stop() back until it times out: keep that short.
+  s.set_keep_alive_timeout(1);
   s.set_tcp_nodelay(true);
+  // A kept-alive connection holds a worker until it closes: room for many clients.
+  s.new_task_queue = [] { return new httplib::ThreadPool(32); };
   Impl* self = impl_.get();
   auto handler = [self](const httplib::Request& req, httplib::Response& res) {
     try {
@@ -392,7 +404,15 @@ bool ServerStandin::start(std::string* err) {
   }
   m.boundPort = port;
   m.isRunning = true;
-  m.thread = std::thread([self] { self->server->listen_after_bind(); });
+  m.listenEnded = false;
+  m.thread = std::thread([self] {
+    self->server->listen_after_bind();
+    self->listenEnded = true;
+  });
+  // The library's stop() does nothing before its loop runs: wait until it does, so a
+  // stop() right after start() always ends the loop.
+  while (!s.is_running() && !m.listenEnded)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 

@@ -198,9 +198,9 @@ struct ByteRange {
   std::uint64_t last = 0;   // Partial: the last byte, inclusive (clamped to length - 1)
 };
 // "bytes=A-B" (an end at or past the length is clamped), "bytes=A-" and "bytes=-N" (the
-// last N bytes). An empty header gives Whole; a header of another unit or several ranges
-// gives Whole too (the whole file is an allowed answer); a start at or past the length,
-// a start after the end, a suffix of 0 or text that does not parse gives Unsatisfiable.
+// last N bytes). An empty header or one of another unit gives Whole (the whole file is an
+// allowed answer); a start at or past the length, a start after the end, a suffix of 0,
+// several ranges (no multipart answers) or text that does not parse gives Unsatisfiable.
 ByteRange parseByteRange(std::string_view header, std::uint64_t length);
 
 // The route name of a request, or "static" / "unknown".

@@ -70,7 +70,7 @@ TEST(ServerProtocolTest, ByteRangesAgainstAFileLength) {
       {"bytes=0-", 0, R::Unsatisfiable, 0, 0},  // nothing to give of an empty file
       {"bytes=abc", 5000, R::Unsatisfiable, 0, 0},
       {"bytes=1x-2", 5000, R::Unsatisfiable, 0, 0},
-      {"bytes=0-1,5-6", 5000, R::Whole, 0, 0},  // several ranges: the whole file
+      {"bytes=0-1,5-6", 5000, R::Unsatisfiable, 0, 0},  // several ranges: no multipart
       {"items=0-1", 5000, R::Whole, 0, 0},
   };
   for (const Case& c : cases) {
