@@ -9,6 +9,7 @@
 #include "framework/panels/UIFacade.h"
 #include "menus/UIRate.h"
 #include "menus/UIShop.h"
+#include "menus/UIUnlock.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "framework/FrameworkRegistration.h"
+
 #include "engine/core/registry.h"
 #include "engine/res/asset_fields.h"
 #include "engine/ui/graphic.h"
@@ -14,7 +16,6 @@
 #include "framework/panels/Panel.h"
 #include "framework/animation/PanelAnimation.h"
 #include "framework/widgets/PinchZoom.h"
-#include "game/Registration.h"
 #include "framework/panels/SetPanel.h"
 #include "framework/shell/ShellRegistration.h"
 #include "framework/panels/StartLoadPanel.h"

@@ -1,18 +1,22 @@
 #include "game/Registration.h"
 
+#include "editor/EditorRegistration.h"
 #include "engine/core/scene.h"
+#include "framework/FrameworkRegistration.h"
+#include "menus/MenuRegistration.h"
 #include "server/Network.h"
+#include "server/ServerRegistration.h"
+#include "testscenes/TestSceneRegistration.h"
 
 void registerGameComponents() {
   static bool done = false;
   if (done) return;
   done = true;
   registerFrameworkComponents();
-  registerDataComponents();
   registerEditorComponents();
   registerMenuComponents();
   registerServerComponents();
-  registerSdkComponents();
+  registerTestSceneComponents();
 }
 
 void installGameHooks(engine::Scene& scene) {

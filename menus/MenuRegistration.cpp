@@ -1,5 +1,6 @@
+#include "menus/MenuRegistration.h"
+
 #include "engine/core/registry.h"
-#include "game/Registration.h"
 #include "menus/CameraCapture.h"
 #include "menus/UIPanel.h"
 #include "menus/UISave.h"

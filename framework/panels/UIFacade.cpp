@@ -13,6 +13,7 @@
 #include "framework/panels/UITips.h"
 #include "menus/UIArchive.h"
 #include "menus/UIPanel.h"
+#include "menus/UIUnlock.h"
 #include "sdk/ShowAdsEvent.h"
 #include "sdk/TorvanApp.h"
 
@@ -169,7 +170,7 @@ void UIFacade::PlayADVByUIUnlock(engine::SpritePtr sprite, Action back) {
   if (auto* panel = GetPanel<UIUnlock>("UIUnlock")) panel->EnterPanel(std::move(sprite), back);
 }
 
-void UIFacade::PlayADVByUIUnlock(ContentController* item, UIUnlock::Mode mode, Action back) {
+void UIFacade::PlayADVByUIUnlock(ContentController* item, UIUnlockMode mode, Action back) {
   if (auto* panel = GetPanel<UIUnlock>("UIUnlock")) panel->EnterPanel(item, mode, back);
 }
 

@@ -1,7 +1,8 @@
+#include "testscenes/TestSceneRegistration.h"
+
 #include "engine/core/registry.h"
-#include "game/Registration.h"
 #include "testscenes/DemoTorvan.h"
 
-void registerSdkComponents() {
+void registerTestSceneComponents() {
   engine::ComponentRegistry::instance().add<DemoTorvan>("DemoTorvan");
 }
