@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "data/tables/Tables.h"
+#include "data/tables/LanguageTable.h"
 
 namespace {
 

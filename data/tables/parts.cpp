@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "data/tables/Tables.h"
+#include "data/tables/parts.h"
 
 namespace {
 
