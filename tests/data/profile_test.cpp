@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "data/player/EncryptStream.h"
+#include "data/player/GetLanguageByEnum.h"
+#include "data/player/MD5Utils.h"
 #include "data/player/ProfileUtils.h"
 #include "engine/core/log.h"
 
