@@ -1,6 +1,6 @@
 #include "menus/ItemBrainCoin.h"
 
-#include "data/player/Profile.h"
+#include "data/player/DataManager.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "framework/events/EventManager.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "data/player/Profile.h"
+#include "data/player/DataManager.h"
 #include "engine/core/log.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/image.h"

@@ -1,4 +1,4 @@
-#include "data/player/Profile.h"
+#include "data/player/DataManager.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "data/player/Profile.h"
+#include "data/player/DataManager.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "framework/animation/Besizer.h"
