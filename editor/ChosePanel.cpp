@@ -10,6 +10,7 @@
 #include "menus/UIRate.h"
 #include "menus/UIShop.h"
 #include "menus/UIUnlock.h"
+#include "framework/panels/PanelControls.h"
 
 namespace {
 
@@ -27,11 +28,7 @@ void SetActive(engine::SceneObject* go, bool on) {
 void ChosePanel::onCreate() {
   BasePanel::onCreate();
   engine::SceneObject* root = object();
-  auto need = [root](const char* path) {
-    engine::SceneObject* go = root->find(path);
-    if (!go) engine::logError(std::string("ChosePanel: 模板缺少 ") + path);
-    return go;
-  };
+  auto need = [root](const char* path) { return PanelControls::Find(root, path); };
   engine::SceneObject* contentScroll = need("BG/ContentScroll");
   engine::SceneObject* tabScroll = need("BG/TabScroll");
   engine::SceneObject* colorGo = need("BG/ColorButton");
