@@ -1,7 +1,5 @@
 #include "editor/ColorController.h"
 
-// ---- palette leftovers
-
 void ColorController::onCreate() {
   m_Button = object()->getComponent<engine::Button>();
   if (m_Button)

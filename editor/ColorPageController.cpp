@@ -3,29 +3,16 @@
 #include "editor/ChosePanel.h"
 #include "editor/ModelItemController.h"
 #include "engine/core/log.h"
+#include "framework/panels/PanelControls.h"
 #include "framework/panels/UIFacade.h"
-
-// The colour and move pages of the chooser and the older palette components.
-
-namespace {
-
-template <class T>
-T* ComponentAt(engine::SceneObject* root, const char* path) {
-  engine::SceneObject* go = root->find(path);
-  T* c = go ? go->getComponent<T>() : nullptr;
-  if (!c) engine::logError(std::string("页面 ") + root->name() + " 缺少 " + path);
-  return c;
-}
-
-}  // namespace
 
 void ColorPageController::onCreate() {
   engine::SceneObject* go = object();
-  sliderH = ComponentAt<engine::Slider>(go, "H");
-  sliderS = ComponentAt<engine::Slider>(go, "S");
-  sliderV = ComponentAt<engine::Slider>(go, "V");
-  save = ComponentAt<engine::Button>(go, "Save");
-  reset = ComponentAt<engine::Button>(go, "Reset");
+  sliderH = PanelControls::Get<engine::Slider>(go, "H");
+  sliderS = PanelControls::Get<engine::Slider>(go, "S");
+  sliderV = PanelControls::Get<engine::Slider>(go, "V");
+  save = PanelControls::Get<engine::Button>(go, "Save");
+  reset = PanelControls::Get<engine::Button>(go, "Reset");
   if (sliderH) sliderH->onValueChanged.addListener([this](float v) { ChangeH(v); });
   if (sliderS) sliderS->onValueChanged.addListener([this](float v) { ChangeS(v); });
   if (sliderV) sliderV->onValueChanged.addListener([this](float v) { ChangeV(v); });

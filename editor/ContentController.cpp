@@ -3,8 +3,6 @@
 #include "editor/ChosePanel.h"
 #include "engine/core/log.h"
 
-// The chooser's tabs and content items.
-
 namespace {
 
 constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};

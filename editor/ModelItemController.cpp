@@ -6,9 +6,6 @@
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 
-// The part layers of the model panel: plain, eye and speech-bubble layers, and the
-// finger drag of a layer.
-
 namespace {
 
 std::string SlotText(PartSpriteType slot) {

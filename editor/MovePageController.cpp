@@ -3,26 +3,13 @@
 #include "editor/ChosePanel.h"
 #include "editor/ModelItemController.h"
 #include "engine/core/log.h"
+#include "framework/panels/PanelControls.h"
 #include "framework/panels/UIFacade.h"
-
-// The colour and move pages of the chooser and the older palette components.
-
-namespace {
-
-template <class T>
-T* ComponentAt(engine::SceneObject* root, const char* path) {
-  engine::SceneObject* go = root->find(path);
-  T* c = go ? go->getComponent<T>() : nullptr;
-  if (!c) engine::logError(std::string("页面 ") + root->name() + " 缺少 " + path);
-  return c;
-}
-
-}  // namespace
 
 void MovePageController::onCreate() {
   engine::SceneObject* go = object();
-  m_Image = ComponentAt<engine::UIImage>(go, "Icon/Image");
-  m_Slider = ComponentAt<engine::Slider>(go, "RotateButton/Slider");
+  m_Image = PanelControls::Get<engine::UIImage>(go, "Icon/Image");
+  m_Slider = PanelControls::Get<engine::Slider>(go, "RotateButton/Slider");
   if (m_Slider) m_Slider->onValueChanged.addListener([this](float v) { Rotate(v); });
   if (button.size() != 6) {
     engine::logError("MovePage: 需要 6 个按钮, 模板给了 " + std::to_string(button.size()));

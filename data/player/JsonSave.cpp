@@ -39,8 +39,6 @@ std::string Index(std::size_t i) { return std::to_string(i); }
 
 }  // namespace
 
-// ------------------------------------------------------------------------ templates
-
 std::optional<JsonSave> JsonSave::FromJson(const engine::Json& json, std::string* err) {
   const auto fail = [&](std::string msg) -> std::optional<JsonSave> {
     if (err) *err = std::move(msg);

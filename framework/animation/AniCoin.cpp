@@ -2,8 +2,6 @@
 
 #include <string>
 
-// ---------------------------------------------------------------- small companions
-
 void AniCoin::onEnable() { startTask(Spin()); }
 
 engine::Task AniCoin::Spin() {

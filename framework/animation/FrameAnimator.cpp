@@ -5,8 +5,6 @@
 #include "engine/core/scene.h"
 #include "framework/animation/FrameController.h"
 
-// ---------------------------------------------------------------- animator
-
 float FrameAnimator::interval() const {
   if (frameSprites.empty()) return std::numeric_limits<float>::infinity();
   return 播放时长 / static_cast<float>(frameSprites.size());

@@ -5,8 +5,6 @@
 #include "engine/core/scene.h"
 #include "framework/animation/FrameAnimator.h"
 
-// ---------------------------------------------------------------- controller
-
 void FrameController::onCreate() { This = this; }
 
 void FrameController::onDestroy() {

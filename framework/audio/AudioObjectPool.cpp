@@ -3,8 +3,6 @@
 #include "engine/core/scene.h"
 #include "framework/audio/AudioManager.h"
 
-// ---------------------------------------------------------------- pool
-
 AudioObjectPool::AudioObjectPool(engine::SceneObject* p, int initialSize) : prefab(p) {
   for (int i = 0; i < initialSize; ++i) AllLocateInstance();
 }
