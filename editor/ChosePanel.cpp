@@ -6,11 +6,11 @@
 #include "editor/TabController.h"
 #include "engine/core/log.h"
 #include "framework/audio/AudioSourceManager.h"
+#include "framework/panels/PanelControls.h"
 #include "framework/panels/UIFacade.h"
 #include "menus/UIRate.h"
 #include "menus/UIShop.h"
 #include "menus/UIUnlock.h"
-#include "framework/panels/PanelControls.h"
 
 namespace {
 

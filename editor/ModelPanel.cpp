@@ -6,9 +6,9 @@
 #include "editor/ModelItemController.h"
 #include "editor/ModelTextController.h"
 #include "engine/core/log.h"
+#include "framework/panels/PanelControls.h"
 #include "framework/panels/UIFacade.h"
 #include "menus/UIText.h"
-#include "framework/panels/PanelControls.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/particles.h"
 #include "engine/ui/widgets.h"
-#include "framework/shell/GameManager.h"
 #include "framework/panels/StringManager.h"
 #include "framework/panels/UIFacade.h"
+#include "framework/shell/GameManager.h"
 #include "menus/ShaderButtonController.h"
 
 namespace {

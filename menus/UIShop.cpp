@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "framework/Tool.h"
-#include "framework/panels/UIFacade.h"
 #include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 #include "menus/PartsItemController.h"
 #include "menus/ShopItemController.h"
 

@@ -8,13 +8,13 @@
 // order of packs and bundles). Rows are never changed after the fill; every reader
 // shares them through the const reference. A key that a table does not hold is the
 // caller's mistake: look it up with find() or contains() first.
+#include "data/tables/AllLevelConfig.h"
+#include "data/tables/LanguageTable.h"
+#include "data/tables/PricingTable.h"
+#include "data/tables/SaveMode.h"
+#include "data/tables/ShieldAndLevelConfig.h"
+#include "data/tables/ShieldIosIevelConfig.h"
+#include "data/tables/Shop.h"
+#include "data/tables/adsgroup.h"
 #include "data/tables/parts.h"
 #include "data/tables/partsunlock.h"
-#include "data/tables/Shop.h"
-#include "data/tables/PricingTable.h"
-#include "data/tables/adsgroup.h"
-#include "data/tables/LanguageTable.h"
-#include "data/tables/AllLevelConfig.h"
-#include "data/tables/SaveMode.h"
-#include "data/tables/ShieldIosIevelConfig.h"
-#include "data/tables/ShieldAndLevelConfig.h"

@@ -1,9 +1,9 @@
 // The part entry table. Its rows are generated content (PartsRows.inc); this file
 // turns them into the table's dictionary on first use.
+#include "data/tables/parts.h"
+
 #include <cstddef>
 #include <iterator>
-
-#include "data/tables/parts.h"
 
 namespace {
 

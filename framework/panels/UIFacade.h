@@ -19,10 +19,10 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "framework/factories/FactoryType.h"
-#include "framework/panels/IBasePanel.h"
-#include "framework/shell/IBaseSceneState.h"
 #include "framework/factories/SpriteFactory.h"
+#include "framework/panels/IBasePanel.h"
 #include "framework/panels/UIUnlockMode.h"
+#include "framework/shell/IBaseSceneState.h"
 
 class AudioSourceManager;
 class ContentController;

@@ -9,8 +9,8 @@
 #include "data/player/DataManager.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "framework/animation/Besizer.h"
 #include "framework/Tool.h"
+#include "framework/animation/Besizer.h"
 #include "framework/animation/TweenExt.h"
 
 namespace {
