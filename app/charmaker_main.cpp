@@ -1,31 +1,29 @@
 // The game executable: the single scene in a window or headless.
-#include <cstdio>
 #include <string>
 
+#include "app/app_options.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/platform/boot.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/runner.h"
 #include "game/Registration.h"
+#include "game/Identity.h"
 #include "standins/sdk/sdk_standin.h"
 
 int main(int argc, char** argv) {
   engine::markMainThread();
+  useGameIdentity();
   engine::platform::RunOptions options;
+  std::string sdk = "desktop";
+  engine::platform::CommandLine commandLine("charmaker");
+  app::addSdkOption(commandLine, sdk);
+  if (!commandLine.parseOrExplain(argc, argv, options)) return engine::platform::kExitBadArguments;
   std::string err;
-  if (!engine::platform::parseOptions(argc, argv, options, err)) {
-    std::fprintf(stderr, "charmaker: %s\n", err.c_str());
-    std::fprintf(stderr,
-                 "usage: charmaker [--headless] [--data-dir DIR] [--frames N] [--fps F] [--script FILE]\n"
-                 "                 [--screenshot FILE] [--size WxH] [--reachability none|carrier|lan]\n"
-                 "                 [--sdk desktop|scripted:FILE]\n");
-    return engine::platform::kExitBadArguments;
-  }
   if (!options.dataDir.empty()) engine::platform::setDataFolder(options.dataDir);
   if (!options.headless && !engine::audio::useMixerBackend())
     engine::logWarning("no audio output; sounds are only recorded");
-  if (!standins::installSdkStandin(options.sdk)) return engine::platform::kExitBadArguments;
+  if (!standins::installSdkStandin(sdk)) return engine::platform::kExitBadArguments;
 
   int status = engine::platform::kExitOk;
   {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 #include "framework/panels/UIFacade.h"
 #include "framework/panels/UIManager.h"
 #include "framework/shell/GameManager.h"

@@ -20,7 +20,7 @@
 #include "editor/ModelPanel.h"
 #include "engine/core/image.h"
 #include "engine/core/scene.h"
-#include "engine/ui/renderer.h"
+#include "engine/render/scene_renderer.h"
 #include "framework/panels/UIFacade.h"
 #include "framework/panels/UIManager.h"
 #include "framework/shell/GameManager.h"

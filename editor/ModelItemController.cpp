@@ -5,6 +5,7 @@
 #include "editor/ModelPanel.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
+#include "game/MyShader.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ void ModelItemController::SaveModel() {
 
 void ModelItemController::EnsurePictureMaterial(engine::UIImage* target) {
   if (!target) return;
-  if (!target->material || target->material->shader() != engine::Material::kPictureShader)
-    target->material = std::make_shared<engine::Material>(engine::Material::kPictureShader);
+  if (!target->material || target->material->shader() != kMyShader)
+    target->material = std::make_shared<engine::Material>(kMyShader);
 }
 
 void ModelItemController::PaintImage(engine::UIImage* target, float h, float s, float v) {

@@ -1,8 +1,8 @@
 #include "framework/FrameworkRegistration.h"
 
 #include "engine/core/registry.h"
+#include "engine/render/graphic.h"
 #include "engine/res/asset_fields.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
 #include "framework/animation/AniCoin.h"
 #include "framework/animation/AniEvent.h"

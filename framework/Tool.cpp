@@ -11,8 +11,8 @@
 
 #include "data/player/DataManager.h"
 #include "data/tables/Tables.h"
+#include "engine/render/graphic.h"
 #include "engine/render/text.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "editor/EditorRegistration.h"
 #include "engine/core/scene.h"
 #include "framework/FrameworkRegistration.h"
+#include "game/MyShader.h"
 #include "menus/MenuRegistration.h"
 #include "server/Network.h"
 #include "server/ServerRegistration.h"
@@ -12,6 +13,7 @@ void registerGameComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  registerMyShader();
   registerFrameworkComponents();
   registerEditorComponents();
   registerMenuComponents();

@@ -2,7 +2,7 @@
 // Animation-event target that starts ("play") or stops a particle effect.
 #include <string>
 
-#include "engine/ui/particles.h"
+#include "engine/anim/particles.h"
 
 class AniEvent : public engine::Component {
  public:

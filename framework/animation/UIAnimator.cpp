@@ -3,14 +3,14 @@
 #include <random>
 #include <utility>
 
+#include "engine/anim/animation.h"
+#include "engine/anim/particles.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
+#include "engine/render/graphic.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/shortcuts.h"
-#include "engine/ui/animation.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/particles.h"
 #include "framework/Tool.h"
 
 namespace {

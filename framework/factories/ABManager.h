@@ -8,12 +8,12 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/anim/animation.h"
 #include "engine/audio/audio.h"
 #include "engine/core/ordered_map.h"
 #include "engine/res/atlas.h"
 #include "engine/res/bundle.h"
 #include "engine/res/template.h"
-#include "engine/ui/animation.h"
 
 class ABManager {
  public:

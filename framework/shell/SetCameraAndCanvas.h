@@ -2,7 +2,7 @@
 // Fits the three canvases to the screen once, at start-up: a screen at least as wide
 // as 0.59 of its height fits the reference height, a narrower one the width.
 #include "engine/core/object.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 
 class SetCameraAndCanvas : public engine::Component {
  public:

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 #include "engine/ui/input.h"
 
 engine::Vec2 PinchZoom::ScreenToAnchorPosition(engine::Vec2 screen,

@@ -1,6 +1,6 @@
 #pragma once
 // A toggle companion that shows `On` while the toggle is on and `Off` while it is off.
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 #include "engine/ui/widgets.h"
 
 class UniversalToggle : public engine::Component {

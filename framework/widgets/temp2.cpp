@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 
 void temp2::onStart() {
   engine::SceneObject* o = object();

@@ -16,6 +16,7 @@
 #include "framework/panels/UIFacade.h"
 #include "framework/panels/UIManager.h"
 #include "framework/shell/GameManager.h"
+#include "game/Identity.h"
 #include "game/Registration.h"
 #include "tools/package_paths.h"
 
@@ -28,6 +29,7 @@ HeadlessGame::~HeadlessGame() { Stop(); }
 bool HeadlessGame::Start(const HeadlessGameOptions& options, std::string& err) {
   options_ = options;
   started_ = true;
+  useGameIdentity();
   engine::setLogEcho(options_.echoLog);
   engine::markMainThread();
   if (!fs::exists(content::builtResourcesDir() / "Scenes")) {

@@ -1,4 +1,4 @@
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 
 #include <cmath>
 

@@ -1,7 +1,6 @@
-#include "engine/ui/renderer.h"
+#include "engine/render/scene_renderer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -309,43 +308,6 @@ void drawObject(const SceneObject& o, RenderTarget& target) {
   if (masked) target.popClip();
 }
 
-// Rank of the fixed canvas block; -1 for other canvases.
-int fixedRank(const std::string& name) {
-  static const std::array<const char*, 3> kOrder{"ModelCanvas", "ChoseCanvas", "UICanvas"};
-  for (int i = 0; i < 3; ++i)
-    if (name == kOrder[i]) return i;
-  return -1;
-}
-
-std::vector<Canvas*> canvasesInOrder(Scene& scene) {
-  struct Entry {
-    Canvas* canvas;
-    int group, order, rank, index;
-  };
-  std::vector<Entry> list;
-  int index = 0;
-  for (SceneObject* r : scene.roots()) {
-    ++index;
-    if (!r) continue;
-    Canvas* c = r->getComponent<Canvas>();
-    if (!c) continue;
-    const int rank = fixedRank(r->name());
-    if (rank >= 0)
-      list.push_back({c, 0, 0, rank, index});
-    else
-      list.push_back({c, c->sortingOrder < 0 ? -1 : 1, c->sortingOrder, 0, index});
-  }
-  std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-    if (a.group != b.group) return a.group < b.group;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.rank != b.rank) return a.rank < b.rank;
-    return a.index < b.index;
-  });
-  std::vector<Canvas*> out;
-  for (auto& e : list) out.push_back(e.canvas);
-  return out;
-}
-
 #ifdef ENGINE_UI_HAS_OVERLAYS
 void drawOverlays(RenderTarget& target) {
   const Image& out = target.image;
@@ -375,6 +337,26 @@ void drawOverlays(RenderTarget& target) {
 
 }  // namespace
 
+std::vector<Canvas*> canvasesInDrawingOrder(const Scene& scene) {
+  struct Entry {
+    Canvas* canvas;
+    int order;
+    std::size_t index;
+  };
+  std::vector<Entry> list;
+  const auto roots = scene.roots();
+  for (std::size_t i = 0; i < roots.size(); ++i)
+    if (roots[i])
+      if (Canvas* c = roots[i]->getComponent<Canvas>()) list.push_back({c, c->sortingOrder, i});
+  std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+    return a.order != b.order ? a.order < b.order : a.index < b.index;
+  });
+  std::vector<Canvas*> out;
+  out.reserve(list.size());
+  for (const Entry& e : list) out.push_back(e.canvas);
+  return out;
+}
+
 void layoutCanvases(Scene& scene) {
   for (SceneObject* r : scene.roots())
     if (r)
@@ -398,7 +380,7 @@ void renderScene(Scene& scene, Image& out) {
   {
     RenderRecording recording(target);
     target.clear(Color::black());
-    for (Canvas* c : canvasesInOrder(scene)) {
+    for (Canvas* c : canvasesInDrawingOrder(scene)) {
       c->layout(target.width(), target.height());
       renderCanvas(*c, target);
     }

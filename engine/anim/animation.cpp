@@ -1,11 +1,11 @@
-#include "engine/ui/animation.h"
+#include "engine/anim/animation.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/ui/line.h"
+#include "engine/render/line_renderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "engine/render/raster.h"
-#include "engine/ui/renderer.h"
+#include "engine/render/scene_renderer.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 // values at its middle.
 #include <vector>
 
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/particles.h"
+#include "engine/anim/particles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/raster.h"
-#include "engine/ui/renderer.h"
+#include "engine/render/scene_renderer.h"
 
 namespace engine {
 

@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class RenderTarget;  // see engine/ui/renderer.h
+class RenderTarget;  // see engine/render/scene_renderer.h
 
 class Canvas : public Component {
  public:
@@ -82,9 +82,5 @@ class Graphic : public Component {
   // drawn later on the render threads, so a graphic writes no pixels itself.
   virtual void draw(RenderTarget& target) const = 0;
 };
-
-// Registers Canvas, CanvasScaler, CanvasGroup, Graphic, Image, Text, RectMask,
-// ParticleEmitter, LineRenderer and AnimationPlayer (field names in their headers).
-void registerGraphicComponents();
 
 }  // namespace engine

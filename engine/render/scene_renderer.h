@@ -7,10 +7,9 @@
 // plane: the x and y rows of an object's world matrix are its 2D affine transform.
 //
 // Drawing order (renderScene):
-//   - canvases are the root objects with a Canvas component; "ModelCanvas",
-//     "ChoseCanvas", "UICanvas" form a fixed block in that order (the last on top);
-//     any other canvas draws below the block when its sortingOrder is negative and
-//     above it otherwise, by sortingOrder, ties in root order;
+//   - canvases are the root objects with a Canvas component, drawn by sortingOrder
+//     (lower first), ties in root order (canvasesInDrawingOrder; input hits them in
+//     the reverse order);
 //   - inside a canvas, objects draw depth first in child order (later over earlier),
 //     an object's graphics in component order before its children; inactive objects
 //     and disabled graphics are skipped; a RectMask clips its descendants to its
@@ -22,9 +21,9 @@
 
 #include "engine/core/image.h"
 #include "engine/core/math.h"
+#include "engine/render/graphic.h"
 #include "engine/render/raster.h"
 #include "engine/render/text.h"
-#include "engine/ui/graphic.h"
 
 namespace engine {
 
@@ -101,6 +100,10 @@ RectI pixelBounds(const RenderTarget& target, const SceneObject& o);
 
 // Clips the descendants of its object to the object's rectangle (scroll viewports).
 class RectMask : public Component {};
+
+// The root canvases of the scene in drawing order, bottom first: by sortingOrder,
+// ties in root order. Inactive canvases are listed too.
+std::vector<Canvas*> canvasesInDrawingOrder(const Scene& scene);
 
 // Lays every root canvas of the scene out for its screen size.
 void layoutCanvases(Scene& scene);

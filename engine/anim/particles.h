@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 
 namespace engine {
 
