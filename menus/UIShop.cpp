@@ -83,9 +83,6 @@ void UIShop::PlayAuidoButtonClick() {
   if (m_UIFacade) m_UIFacade->PlayAuidoButtonClick();
 }
 
-namespace {
-}  // namespace
-
 void registerUIShop() {
   auto& reg = engine::ComponentRegistry::instance();
   reg.add<UIShop, BasePanel>("UIShop").op("UpdataContentLock", &UIShop::UpdataContentLock);

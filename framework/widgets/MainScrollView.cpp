@@ -211,4 +211,3 @@ void MainScrollView::OnPlayerDataChange() {
   }
   if (auto* m = ContentChild(middle - 1)) initMiddlePos = m->worldPosition();
 }
-
