@@ -5,7 +5,7 @@
 #include "editor/ModelPanel.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
-#include "game/MyShader.h"
+#include "framework/MyShader.h"
 
 namespace {
 

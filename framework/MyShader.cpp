@@ -1,4 +1,4 @@
-#include "game/MyShader.h"
+#include "framework/MyShader.h"
 
 #include "engine/render/shader.h"
 

@@ -3,7 +3,7 @@
 #include "editor/EditorRegistration.h"
 #include "engine/core/scene.h"
 #include "framework/FrameworkRegistration.h"
-#include "game/MyShader.h"
+#include "framework/MyShader.h"
 #include "menus/MenuRegistration.h"
 #include "server/Network.h"
 #include "server/ServerRegistration.h"

@@ -5,7 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/shader.h"
-#include "game/MyShader.h"
+#include "framework/MyShader.h"
 #include "tests/engine/ui/gfx_fixture.h"
 
 namespace {
