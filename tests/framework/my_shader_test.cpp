@@ -2,6 +2,8 @@
 // filter changes it, and the formulas on an opaque colour.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/scene.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/shader.h"
@@ -77,7 +79,12 @@ INSTANTIATE_TEST_SUITE_P(Each, MyShaderFilters,
                                            FilterCase{"_RecolorFade2", 0.5f},
                                            FilterCase{"_Brightness", 0.5f},
                                            FilterCase{"_Contrast", 1.5f},
-                                           FilterCase{"_Saturation", 0}));
+                                           FilterCase{"_Saturation", 0}),
+                         // Named after the property: the bytes of the case (padding
+                         // included) would make a name that differs from run to run.
+                         [](const ::testing::TestParamInfo<FilterCase>& info) {
+                           return std::string(info.param.prop + 1);
+                         });
 
 TEST_F(MyShaderFixture, FilterFormulasOnAnOpaqueColour) {
   image->sprite = solidSprite(4, 4, {200, 100, 50, 255});
