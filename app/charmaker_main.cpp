@@ -1,4 +1,5 @@
 // The game executable: the single scene in a window or headless.
+#include <memory>
 #include <string>
 
 #include "app/app_options.h"
@@ -7,8 +8,9 @@
 #include "engine/platform/boot.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/runner.h"
-#include "game/Registration.h"
+#include "engine/platform/services.h"
 #include "game/Identity.h"
+#include "game/Registration.h"
 #include "standins/sdk/sdk_standin.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +23,9 @@ int main(int argc, char** argv) {
   if (!commandLine.parseOrExplain(argc, argv, options)) return engine::platform::kExitBadArguments;
   std::string err;
   if (!options.dataDir.empty()) engine::platform::setDataFolder(options.dataDir);
+  // Headless, URLs are recorded and logged, never handed to the desktop.
+  if (options.headless)
+    engine::platform::setUrlOpener(std::make_unique<engine::platform::RecordingUrlOpener>());
   if (!options.headless && !engine::audio::useMixerBackend())
     engine::logWarning("no audio output; sounds are only recorded");
   if (!standins::installSdkStandin(sdk)) return engine::platform::kExitBadArguments;

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -56,6 +57,7 @@ bool HeadlessGame::Start(const HeadlessGameOptions& options, std::string& err) {
   ABManager::listAssets().clear();
   engine::AssetRegistry::instance().clearCache();
   engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
+  engine::platform::setUrlOpener(std::make_unique<engine::platform::RecordingUrlOpener>());
   engine::audio::useRecordingBackend();  // a fresh recorder: no events of an earlier run
   engine::GameTime::publish(0);
   sdk = std::make_shared<standins::SdkStandin>(options_.sdkMode);
