@@ -100,7 +100,9 @@ TEST_F(FrameworkOps, GetServerTimeSetsTheClockAndReportsPeriodResets) {
     ASSERT_EQ(r.calls, 1);
     EXPECT_EQ(r.ok, c.ok);
     ASSERT_TRUE(r.obj);
-    if (!c.ok) EXPECT_EQ(engine::jsonGetInt(*r.obj, "errorcode"), -6);
+    if (!c.ok) {
+      EXPECT_EQ(engine::jsonGetInt(*r.obj, "errorcode"), -6);
+    }
     const char* names[] = {"isDayReset", "isWeekReset", "isMonthReset"};
     for (int i = 0; i < 3; ++i) {
       const engine::Json* m = engine::jsonMember(*r.obj, names[i]);

@@ -1,11 +1,9 @@
-#include "server/Tool.h"
+#include "server/ToolCipher.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <memory>
-
-#include "server/Config.h"
+#include <algorithm>
 
 namespace {
 
@@ -15,24 +13,6 @@ constexpr std::size_t kHeader = 6;  // magic + version: the additional data
 constexpr std::size_t kIv = 12;
 constexpr std::size_t kTag = 16;
 constexpr std::size_t kKey = 16;
-
-struct Stopwatch {
-  std::function<std::int64_t()> clock;
-  bool running = false;
-  std::int64_t started = 0;
-  std::int64_t elapsed = 0;
-  std::int64_t now() const {
-    if (clock) return clock();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-};
-
-Stopwatch& WatchState() {
-  static Stopwatch sw;
-  return sw;
-}
 
 bool KeyBytes(const std::string& keyString, std::string* err) {
   if (keyString.size() != kKey) {
@@ -59,54 +39,9 @@ const unsigned char* U(const std::string& s) {
 
 }  // namespace
 
-namespace TorvanFW::tool_detail {
-
-std::string NameCursor::Next() {
-  if (!named_) return "#" + std::to_string(index_++);
-  ++index_;
-  auto sep = [](char c) { return c == ',' || c == ' ' || c == '\t' || c == '\n'; };
-  while (at_ < names_.size() && sep(names_[at_])) ++at_;
-  std::size_t end = at_;
-  while (end < names_.size() && !sep(names_[end])) ++end;
-  std::string name(names_.substr(at_, end - at_));
-  at_ = end;
-  // More fields than names: the rest match by position.
-  return name.empty() ? "#" + std::to_string(index_ - 1) : name;
-}
-
-}  // namespace TorvanFW::tool_detail
-
-std::int64_t TorvanFW::Tool::Watch(const std::optional<std::string>& msg, std::int64_t cost) {
-  Stopwatch& sw = WatchState();
-  const std::int64_t now = sw.now();
-  if (sw.running) sw.elapsed += now - sw.started;
-  sw.running = false;
-  std::int64_t ms = 0;
-  if (msg) {
-    ms = sw.elapsed;
-    if (ms > cost) engine::logInfo(*msg + " total: " + std::to_string(ms) + " ms");
-  }
-  sw.elapsed = 0;
-  sw.started = now;
-  sw.running = true;
-  return ms;
-}
-
-void TorvanFW::Tool::SetWatchClockForTest(std::function<std::int64_t()> nowMs) {
-  WatchState().clock = std::move(nowMs);
-}
-
-void TorvanFW::Tool::ResetWatchForTest() {
-  Stopwatch& sw = WatchState();
-  sw.running = false;
-  sw.elapsed = 0;
-  sw.started = 0;
-}
-
-std::string TorvanFW::Tool::DefaultKey() { return Config::ToolsKey(); }
-
-std::optional<std::vector<std::uint8_t>> TorvanFW::Tool::Seal(
-    const std::vector<std::uint8_t>& plain, const std::string& keyString, std::string* err) {
+std::optional<std::vector<std::uint8_t>> ToolCipher::Seal(const std::vector<std::uint8_t>& plain,
+                                                          const std::string& keyString,
+                                                          std::string* err) {
   if (!KeyBytes(keyString, err)) return std::nullopt;
   std::vector<std::uint8_t> out(kHeader + kIv + plain.size() + kTag);
   std::copy(std::begin(kMagic), std::end(kMagic), out.begin());
@@ -137,8 +72,9 @@ std::optional<std::vector<std::uint8_t>> TorvanFW::Tool::Seal(
   return out;
 }
 
-std::optional<std::vector<std::uint8_t>> TorvanFW::Tool::Open(
-    const std::vector<std::uint8_t>& sealed, const std::string& keyString, std::string* err) {
+std::optional<std::vector<std::uint8_t>> ToolCipher::Open(const std::vector<std::uint8_t>& sealed,
+                                                          const std::string& keyString,
+                                                          std::string* err) {
   if (!KeyBytes(keyString, err)) return std::nullopt;
   if (sealed.size() < kHeader + kIv + kTag ||
       !std::equal(std::begin(kMagic), std::end(kMagic), sealed.begin())) {
