@@ -22,5 +22,5 @@ void registerGameComponents() {
 }
 
 void installGameHooks(engine::Scene& scene) {
-  scene.addAfterLoadHook([] { Network::GetKypFW(); });
+  scene.addAfterLoadHook([] { Network::onAfterSceneLoad(); });
 }
