@@ -54,8 +54,59 @@ bool anyText(std::string_view rest, CommandArgs& a, std::string&) {
   return true;
 }
 
-bool wholePath(std::string_view rest, CommandArgs& a, std::string&) {
-  a.path = rest;
+// The one rule for a path (a scene path or a file): a quoted string ("UICanvas/BG/
+// Scroll View"), or an unquoted one that ends at the first space, except as the
+// command's last argument, where it runs to the end of the line. `after` is what
+// follows it (without the separating space).
+bool takePath(std::string_view rest, bool last, std::string& path, std::string_view& after,
+              std::string& err) {
+  after = {};
+  if (!rest.empty() && rest[0] == '"') {
+    const auto close = rest.find('"', 1);
+    if (close == std::string_view::npos) {
+      err = "the quoted path has no closing quote";
+      return false;
+    }
+    path = rest.substr(1, close - 1);
+    rest.remove_prefix(close + 1);
+    if (!rest.empty() && rest[0] != ' ') {
+      err = "a space must follow the quoted path";
+      return false;
+    }
+    if (!rest.empty()) after = rest.substr(1);
+  } else if (last) {
+    path = rest;
+  } else {
+    const auto sp = rest.find(' ');
+    path = rest.substr(0, sp);
+    if (sp != std::string_view::npos) after = rest.substr(sp + 1);
+  }
+  if (path.empty()) {
+    err = "a path is missing";
+    return false;
+  }
+  return true;
+}
+
+// A path and nothing else.
+bool onePath(std::string_view rest, CommandArgs& a, std::string& err) {
+  std::string_view after;
+  if (!takePath(rest, true, a.path, after, err)) return false;
+  if (!after.empty()) {
+    err = "text after the path";
+    return false;
+  }
+  return true;
+}
+
+// A file path and nothing else.
+bool oneFile(std::string_view rest, CommandArgs& a, std::string& err) {
+  std::string_view after;
+  if (!takePath(rest, true, a.text, after, err)) return false;
+  if (!after.empty()) {
+    err = "text after the file";
+    return false;
+  }
   return true;
 }
 
@@ -97,15 +148,6 @@ bool runWait(Runner& r, const CommandArgs& a, std::string&) {
   return true;
 }
 
-bool parseTap(std::string_view rest, CommandArgs& a, std::string& err) {
-  if (rest.empty()) {
-    err = "tap takes a path";
-    return false;
-  }
-  a.path = rest;
-  return true;
-}
-
 bool runTap(Runner& r, const CommandArgs& a, std::string& err) {
   SceneObject* o = findObject(r, a.path, err);
   EventSystem* es = o ? eventSystem(r, err) : nullptr;
@@ -123,13 +165,14 @@ bool runTap(Runner& r, const CommandArgs& a, std::string& err) {
 }
 
 bool parseDrag(std::string_view rest, CommandArgs& a, std::string& err) {
-  auto words = splitWords(rest);
-  if (words.size() != 3) {
+  std::string_view after;
+  if (!takePath(rest, false, a.path, after, err)) return false;
+  auto words = splitWords(after);
+  if (words.size() != 2) {
     err = "drag takes a path and two distances";
     return false;
   }
-  a.path = words[0];
-  a.numbers = {std::strtof(words[1].c_str(), nullptr), std::strtof(words[2].c_str(), nullptr)};
+  a.numbers = {std::strtof(words[0].c_str(), nullptr), std::strtof(words[1].c_str(), nullptr)};
   return true;
 }
 
@@ -206,26 +249,8 @@ bool runReachability(Runner&, const CommandArgs& a, std::string&) {
   return true;
 }
 
-bool parseScreenshotFile(std::string_view rest, CommandArgs& a, std::string& err) {
-  if (rest.empty()) {
-    err = "screenshot takes a file";
-    return false;
-  }
-  a.text = rest;
-  return true;
-}
-
 bool runScreenshot(Runner& r, const CommandArgs& a, std::string& err) {
   return writeScreenshot(r.renderNow(), a.text, err);
-}
-
-bool parseDumpFile(std::string_view rest, CommandArgs& a, std::string& err) {
-  if (rest.empty()) {
-    err = "dump-tree takes a file";
-    return false;
-  }
-  a.text = rest;
-  return true;
 }
 
 bool runDumpTree(Runner& r, const CommandArgs& a, std::string& err) {
@@ -250,22 +275,11 @@ bool runExpectInactive(Runner& r, const CommandArgs& a, std::string& err) {
   return expectActive(r, a, err, false);
 }
 
-// The path is the first word (or, when it holds spaces, a quoted string); the text is
-// everything after it.
+// A path, then the expected text (the rest of the line, spaces included).
 bool parseExpectText(std::string_view rest, CommandArgs& a, std::string& err) {
-  if (!rest.empty() && rest[0] == '"') {
-    auto close = rest.find('"', 1);
-    if (close == std::string_view::npos) {
-      err = "expect-text: the quoted path has no closing quote";
-      return false;
-    }
-    a.path = rest.substr(1, close - 1);
-    a.text = close + 2 <= rest.size() ? rest.substr(close + 2) : "";
-  } else {
-    auto sp = rest.find(' ');
-    a.path = rest.substr(0, sp);
-    a.text = sp == std::string_view::npos ? "" : rest.substr(sp + 1);
-  }
+  std::string_view after;
+  if (!takePath(rest, false, a.path, after, err)) return false;
+  a.text = after;
   return true;
 }
 
@@ -292,16 +306,16 @@ bool runQuit(Runner& r, const CommandArgs&, std::string&) {
 const AutomationCommand kCommands[] = {
     {"frames", parseFrames, runFrames},
     {"wait", parseWait, runWait},
-    {"tap", parseTap, runTap},
+    {"tap", onePath, runTap},
     {"drag", parseDrag, runDrag},
     {"type", anyText, runType},
     {"key", anyText, runKey},
     {"focus", parseFocus, runFocus},
     {"reachability", parseReachabilityArg, runReachability},
-    {"screenshot", parseScreenshotFile, runScreenshot},
-    {"dump-tree", parseDumpFile, runDumpTree},
-    {"expect-active", wholePath, runExpectActive},
-    {"expect-inactive", wholePath, runExpectInactive},
+    {"screenshot", oneFile, runScreenshot},
+    {"dump-tree", oneFile, runDumpTree},
+    {"expect-active", onePath, runExpectActive},
+    {"expect-inactive", onePath, runExpectInactive},
     {"expect-text", parseExpectText, runExpectText},
     {"quit", anyText, runQuit},
 };

@@ -43,7 +43,19 @@ struct Fixture {
     target = scene.createUIObject("Target", panel);
     target->addComponent<Text>()->text = "hello world";
     button->onClick.addListener([this] { target->setActive(false); });
+    // A name with a space, as the game's scroll views have.
+    auto* view = scene.createUIObject("Scroll View", panel);
+    view->setSizeDelta({400, 400});
+    view->setAnchoredPosition({-200, -400});
+    auto* item = scene.createUIObject("Item", view);
+    item->setSizeDelta({100, 100});
+    item->addComponent<UIImage>();
+    item->addComponent<Button>()->onClick.addListener([this] { ++itemClicks; });
+    auto* label = scene.createUIObject("Label", view);
+    label->setAnchoredPosition({0, 150});
+    label->addComponent<Text>()->text = "two words";
   }
+  int itemClicks = 0;
 };
 
 RunOptions headless() {
@@ -70,6 +82,53 @@ TEST(Runner, ScriptTapsExpectsAndFailsNamingTheLine) {
   EXPECT_EQ(runner.runScript({"expect-active UICanvas/Panel/Target"}, err), kExitScriptFailed);
   EXPECT_EQ(runner.runScript({"tap UICanvas/Nowhere"}, err), kExitScriptFailed);
   EXPECT_NE(err.find("no object at UICanvas/Nowhere"), std::string::npos);
+}
+
+TEST(Runner, EveryPathTakesOneQuotingRule) {
+  Fixture f;
+  Runner runner(f.scene, headless());
+  const std::string view = "UICanvas/Panel/Scroll View";
+  auto dir = std::filesystem::temp_directory_path() / "charmaker-runner-paths";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "with space");
+  const std::string shot = (dir / "with space" / "a b.png").string();
+  struct Case {
+    std::string line;
+    bool ok;
+    std::string error;  // part of the message when it fails
+  };
+  const std::vector<Case> cases = {
+      {"tap \"" + view + "/Item\"", true, ""},
+      {"expect-active \"" + view + "\"", true, ""},
+      {"expect-inactive \"" + view + "\"", false, "Scroll View is active"},
+      {"expect-text \"" + view + "/Label\" two words", true, ""},
+      {"drag \"" + view + "/Item\" 300 0", true, ""},  // released elsewhere: no click
+      {"drag \"" + view + "/Nothing\" 0 -50", false, "no object at " + view + "/Nothing"},
+      {"screenshot \"" + shot + "\"", true, ""},
+      {"dump-tree \"" + (dir / "with space" / "tree.txt").string() + "\"", true, ""},
+      // Unquoted: up to the first space, or to the end as the last argument.
+      {"tap UICanvas/Panel/Go", true, ""},
+      {"drag UICanvas/Panel/Go 10 0", true, ""},
+      {"expect-active " + view, true, ""},
+      {"expect-text UICanvas/Panel/Target hello world", true, ""},
+      {"drag " + view + "/Item 0 -50", false, "drag takes a path and two distances"},
+      // Malformed quotes.
+      {"tap \"" + view, false, "no closing quote"},
+      {"drag \"" + view + "\"0 -50", false, "a space must follow"},
+      {"tap \"" + view + "/Item\" twice", false, "text after the path"},
+      {"tap \"\"", false, "a path is missing"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    const int status = runner.runScript({c.line}, err);
+    EXPECT_EQ(status, c.ok ? kExitOk : kExitScriptFailed) << c.line << ": " << err;
+    if (!c.ok) {
+      EXPECT_NE(err.find(c.error), std::string::npos) << c.line << ": " << err;
+    }
+  }
+  EXPECT_EQ(f.itemClicks, 1);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Runner, WaitAdvancesTheManualClockAndReachabilityIsSet) {
