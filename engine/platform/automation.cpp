@@ -112,11 +112,17 @@ bool oneFile(std::string_view rest, CommandArgs& a, std::string& err) {
 
 // ------------------------------------------------------------------ commands
 
+// Numbers are read strictly (options.h): "12abc", "1.5", "nan" and values out of range
+// fail the line.
+constexpr long long kMaxFrames = 10000000;
+constexpr double kMaxWaitSeconds = 3600;
+constexpr double kMaxDistance = 100000;  // pixels
+
 bool parseFrames(std::string_view rest, CommandArgs& a, std::string& err) {
   auto words = splitWords(rest);
-  int n = words.size() == 1 ? std::atoi(words[0].c_str()) : -1;
-  if (n < 0 || n > 10000000) {
-    err = "frames takes a whole number";
+  long long n = 0;
+  if (words.size() != 1 || !parseWholeNumber(words[0], 0, kMaxFrames, n)) {
+    err = "frames takes a whole number from 0 to " + std::to_string(kMaxFrames);
     return false;
   }
   a.numbers = {static_cast<double>(n)};
@@ -131,10 +137,9 @@ bool runFrames(Runner& r, const CommandArgs& a, std::string&) {
 
 bool parseWait(std::string_view rest, CommandArgs& a, std::string& err) {
   auto words = splitWords(rest);
-  char* end = nullptr;
-  double s = words.size() == 1 ? std::strtod(words[0].c_str(), &end) : -1;
-  if (words.size() != 1 || *end || !(s >= 0 && s <= 3600)) {
-    err = "wait takes seconds";
+  double s = 0;
+  if (words.size() != 1 || !parseFiniteNumber(words[0], 0, kMaxWaitSeconds, s)) {
+    err = "wait takes seconds from 0 to 3600";
     return false;
   }
   a.numbers = {s};
@@ -168,11 +173,13 @@ bool parseDrag(std::string_view rest, CommandArgs& a, std::string& err) {
   std::string_view after;
   if (!takePath(rest, false, a.path, after, err)) return false;
   auto words = splitWords(after);
-  if (words.size() != 2) {
-    err = "drag takes a path and two distances";
+  double dx = 0, dy = 0;
+  if (words.size() != 2 || !parseFiniteNumber(words[0], -kMaxDistance, kMaxDistance, dx) ||
+      !parseFiniteNumber(words[1], -kMaxDistance, kMaxDistance, dy)) {
+    err = "drag takes a path and two distances (pixels, at most 100000 either way)";
     return false;
   }
-  a.numbers = {std::strtof(words[0].c_str(), nullptr), std::strtof(words[1].c_str(), nullptr)};
+  a.numbers = {dx, dy};
   return true;
 }
 

@@ -42,15 +42,20 @@ Reachability reachability() { return static_cast<Reachability>(g_reach.load()); 
 void setReachability(Reachability r) { g_reach.store(static_cast<int>(r)); }
 
 bool parseReachability(const std::string& t, Reachability& out) {
-  if (t == "none") out = Reachability::NotReachable;
-  else if (t == "carrier") out = Reachability::ViaCarrierDataNetwork;
-  else if (t == "lan") out = Reachability::ViaLocalAreaNetwork;
-  else return false;
+  if (t == "none")
+    out = Reachability::NotReachable;
+  else if (t == "carrier")
+    out = Reachability::ViaCarrierDataNetwork;
+  else if (t == "lan")
+    out = Reachability::ViaLocalAreaNetwork;
+  else
+    return false;
   return true;
 }
 
 bool FolderGallery::saveImage(const std::string& album, const std::string& fileName,
-                              const std::vector<std::uint8_t>& png, std::string& storedPath, std::string& err) {
+                              const std::vector<std::uint8_t>& png, std::string& storedPath,
+                              std::string& err) {
   if (!safeSegment(album) || !safeSegment(fileName)) {
     err = "gallery: refused album or file name";
     return false;
@@ -65,7 +70,8 @@ bool FolderGallery::saveImage(const std::string& album, const std::string& fileN
   fs::path name(fileName);
   std::string stem = name.stem().string(), ext = name.extension().string();
   fs::path target = dir / fileName;
-  for (int n = 1; fs::exists(target) && n < 10000; ++n) target = dir / (stem + "-" + std::to_string(n) + ext);
+  for (int n = 1; fs::exists(target) && n < 10000; ++n)
+    target = dir / (stem + "-" + std::to_string(n) + ext);
   if (fs::exists(target)) {
     err = "gallery: no free name for " + fileName;
     return false;
@@ -93,7 +99,8 @@ void DesktopUrlOpener::open(const std::string& url) {
   logInfo("opening " + url);
   pid_t pid = 0;
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
+      0) {
     logWarning("no desktop opener for " + url);
     return;
   }
@@ -136,9 +143,11 @@ const DeviceInfo& deviceInfo() {
     g_deviceFilled = true;
     if (g_device.operatingSystem.empty()) {
       utsname u{};
-      g_device.operatingSystem = uname(&u) == 0 ? std::string(u.sysname) + " " + u.release : "Linux";
+      g_device.operatingSystem =
+          uname(&u) == 0 ? std::string(u.sysname) + " " + u.release : "Linux";
     }
-    if (g_device.installedPackagePath.empty()) g_device.installedPackagePath = executableDir().string();
+    if (g_device.installedPackagePath.empty())
+      g_device.installedPackagePath = executableDir().string();
   }
   return g_device;
 }

@@ -34,8 +34,9 @@ class FolderGallery : public Gallery {
  public:
   bool hasWritePermission() override { return true; }
   bool requestWritePermission() override { return true; }
-  bool saveImage(const std::string& album, const std::string& fileName, const std::vector<std::uint8_t>& png,
-                 std::string& storedPath, std::string& err) override;
+  bool saveImage(const std::string& album, const std::string& fileName,
+                 const std::vector<std::uint8_t>& png, std::string& storedPath,
+                 std::string& err) override;
 };
 Gallery& gallery();
 void setGallery(std::unique_ptr<Gallery> g);

@@ -1,6 +1,7 @@
 #include "engine/platform/runner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,74 @@ TEST(Runner, EveryPathTakesOneQuotingRule) {
   }
   EXPECT_EQ(f.itemClicks, 1);
   EXPECT_TRUE(std::filesystem::exists(shot));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Runner, NumbersAreStrictAndBounded) {
+  Fixture f;
+  Runner runner(f.scene, headless());
+  const std::vector<std::string> bad = {"frames 12abc",
+                                        "frames 4294967297",
+                                        "frames 1.5",
+                                        "frames -1",
+                                        "frames +3",
+                                        "frames",
+                                        "frames 1 2",
+                                        "wait nan",
+                                        "wait 1e400",
+                                        "wait -0.5",
+                                        "wait 3601",
+                                        "wait 1s",
+                                        "drag UICanvas/Panel/Go nan nan",
+                                        "drag UICanvas/Panel/Go inf 0",
+                                        "drag UICanvas/Panel/Go 1e6 0",
+                                        "drag UICanvas/Panel/Go 10px 0",
+                                        "drag UICanvas/Panel/Go 5"};
+  for (const std::string& line : bad) {
+    const long long frames = f.scene.frameCount();
+    std::string err;
+    EXPECT_EQ(runner.runScript({line}, err), kExitScriptFailed) << line;
+    EXPECT_EQ(f.scene.frameCount(), frames) << line << ": nothing ran";
+  }
+  std::string err;
+  EXPECT_EQ(runner.runScript(
+                {"frames 0", "frames 3", "wait 0.05", "drag UICanvas/Panel/Go -10 5.5"}, err),
+            kExitOk)
+      << err;
+}
+
+TEST(Runner, ScriptsMustBeSmallRegularFiles) {
+  auto dir = std::filesystem::temp_directory_path() / "charmaker-runner-scripts";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "folder");
+  const auto write = [&](const char* name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return (dir / name).string();
+  };
+  const std::string good = write("good.txt", "frames 1\r\n# comment\nquit");
+  std::string oneMiB = std::string(kMaxScriptBytes - 1, '#') + "\n";
+  const std::string limit = write("limit.txt", oneMiB);
+  const std::string big = write("big.txt", oneMiB + "#");
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<std::string> lines;
+  std::string err;
+  ASSERT_TRUE(readScript(good, lines, err)) << err;
+  EXPECT_EQ(lines, (std::vector<std::string>{"frames 1\r", "# comment", "quit"}));
+  EXPECT_TRUE(readScript(limit, lines, err)) << err;
+  for (const std::string& refused :
+       {(dir / "folder").string(), (dir / "missing.txt").string(), fifo, big}) {
+    err.clear();
+    EXPECT_FALSE(readScript(refused, lines, err)) << refused;
+    EXPECT_NE(err.find(refused), std::string::npos) << err;
+  }
+  // The run refuses it with the bad-arguments status before any frame.
+  Fixture f;
+  RunOptions o = headless();
+  o.script = big;
+  Runner runner(f.scene, o);
+  EXPECT_EQ(runner.run(), kExitBadArguments);
+  EXPECT_EQ(f.scene.frameCount(), 0);
   std::filesystem::remove_all(dir);
 }
 
