@@ -183,21 +183,49 @@ bool parseDrag(std::string_view rest, CommandArgs& a, std::string& err) {
   return true;
 }
 
+// Presses at `from`, moves to `from + d` in eight frames and releases there.
+void dragFrom(Runner& r, EventSystem& es, Vec2 from, Vec2 d) {
+  es.pointerDown(from, 0);
+  r.stepFrame();
+  const int steps = 8;
+  for (int i = 1; i <= steps; ++i) {
+    es.pointerMove(from + d * (static_cast<float>(i) / steps), 0);
+    r.stepFrame();
+  }
+  es.pointerUp(from + d, 0);
+  r.stepFrame();
+}
+
 bool runDrag(Runner& r, const CommandArgs& a, std::string& err) {
   SceneObject* o = findObject(r, a.path, err);
   EventSystem* es = o ? eventSystem(r, err) : nullptr;
   if (!es) return false;
-  const Vec2 d{static_cast<float>(a.numbers[0]), static_cast<float>(a.numbers[1])};
-  const Vec2 p = screenCentre(*o);
-  es->pointerDown(p, 0);
-  r.stepFrame();
-  const int steps = 8;
-  for (int i = 1; i <= steps; ++i) {
-    es->pointerMove(p + d * (static_cast<float>(i) / steps), 0);
-    r.stepFrame();
+  dragFrom(r, *es, screenCentre(*o),
+           {static_cast<float>(a.numbers[0]), static_cast<float>(a.numbers[1])});
+  return true;
+}
+
+bool parseDragTo(std::string_view rest, CommandArgs& a, std::string& err) {
+  std::string_view after;
+  if (!takePath(rest, false, a.path, after, err)) return false;
+  auto words = splitWords(after);
+  double x = 0, y = 0;
+  if (words.size() != 2 || !parseFiniteNumber(words[0], -kMaxDistance, kMaxDistance, x) ||
+      !parseFiniteNumber(words[1], -kMaxDistance, kMaxDistance, y)) {
+    err = "drag-to takes a path and a screen point (pixels from the bottom left)";
+    return false;
   }
-  es->pointerUp(p + d, 0);
-  r.stepFrame();
+  a.numbers = {x, y};
+  return true;
+}
+
+bool runDragTo(Runner& r, const CommandArgs& a, std::string& err) {
+  SceneObject* o = findObject(r, a.path, err);
+  EventSystem* es = o ? eventSystem(r, err) : nullptr;
+  if (!es) return false;
+  const Vec2 from = screenCentre(*o);
+  const Vec2 to{static_cast<float>(a.numbers[0]), static_cast<float>(a.numbers[1])};
+  dragFrom(r, *es, from, to - from);
   return true;
 }
 
@@ -315,6 +343,7 @@ const AutomationCommand kCommands[] = {
     {"wait", parseWait, runWait},
     {"tap", onePath, runTap},
     {"drag", parseDrag, runDrag},
+    {"drag-to", parseDragTo, runDragTo},
     {"type", anyText, runType},
     {"key", anyText, runKey},
     {"focus", parseFocus, runFocus},
@@ -339,7 +368,8 @@ void dumpObject(const SceneObject& o, int depth, std::ostringstream& out) {
   if (auto* t = o.getComponent<Text>()) out << " text=\"" << t->text << "\"";
   for (auto* a : o.getComponents<AudioSource>())
     if (a->isPlaying()) out << " playing=\"" << a->playingClipName() << "\"";
-  out << "\n";
+  const Vec2 c = screenCentre(o);
+  out << " centre=(" << c.x << ", " << c.y << ")\n";
   for (int i = 0; i < o.childCount(); ++i) dumpObject(*o.child(i), depth + 1, out);
 }
 

@@ -24,6 +24,19 @@ using namespace engine::platform;
 
 namespace {
 
+// Records where a press lands and where the pointer is released.
+class PressRecorder : public Component,
+                      public PointerDownHandler,
+                      public PointerUpHandler,
+                      public DragHandler {
+ public:
+  void onPointerDown(const PointerEvent& e) override { down.push_back(e.position); }
+  void onPointerUp(const PointerEvent& e) override { up.push_back(e.position); }
+  void onDrag(const PointerEvent&) override { ++drags; }
+  std::vector<Vec2> down, up;
+  int drags = 0;
+};
+
 // A canvas with a button "Panel/Go" that hides "Panel/Target" when clicked.
 struct Fixture {
   Scene scene;
@@ -132,6 +145,27 @@ TEST(Runner, EveryPathTakesOneQuotingRule) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Runner, DragToPressesAtTheCentreTheTreeShowsAndReleasesAtThePoint) {
+  Fixture f;
+  auto* rec = f.scene.find("UICanvas/Panel/Go")->addComponent<PressRecorder>();
+  Runner runner(f.scene, headless());
+  const std::string tree = runner.dumpTree();
+  EXPECT_NE(tree.find("Go [active] Image, Button, ? centre=(640, 1260)"), std::string::npos)
+      << tree;
+  std::string err;
+  const long long before = f.scene.frameCount();
+  ASSERT_EQ(runner.runScript({"drag-to UICanvas/Panel/Go 100 200.5"}, err), kExitOk) << err;
+  EXPECT_EQ(f.scene.frameCount() - before, 10) << "press, eight moves, release";
+  ASSERT_EQ(rec->down.size(), 1u);
+  EXPECT_EQ(rec->down[0], (Vec2{640, 1260}));
+  ASSERT_EQ(rec->up.size(), 1u);
+  EXPECT_EQ(rec->up[0], (Vec2{100, 200.5f}));
+  EXPECT_GT(rec->drags, 0);
+  for (const char* bad : {"drag-to UICanvas/Panel/Go 100", "drag-to UICanvas/Panel/Go nan 0",
+                          "drag-to UICanvas/Panel/Nowhere 1 1", "drag-to \"UICanvas/Panel/Go 1 1"})
+    EXPECT_EQ(runner.runScript({bad}, err), kExitScriptFailed) << bad;
+}
+
 TEST(Runner, NumbersAreStrictAndBounded) {
   Fixture f;
   Runner runner(f.scene, headless());
@@ -234,7 +268,7 @@ TEST(Runner, ScreenshotAndTreeDump) {
   ASSERT_TRUE(text);
   std::string s(text->begin(), text->end());
   EXPECT_NE(s.find("  Panel [active]"), std::string::npos) << s;
-  EXPECT_NE(s.find("Go [active] Image, Button"), std::string::npos) << s;
+  EXPECT_NE(s.find("Go [active] Image, Button centre=(640, 1260)"), std::string::npos) << s;
   std::filesystem::remove_all(dir);
 }
 
