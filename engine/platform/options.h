@@ -33,6 +33,7 @@ struct RunOptions {
 
 // Exit statuses of a run.
 constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;  // the run could not do its work (no scene, no screenshot)
 constexpr int kExitBadArguments = 2;
 constexpr int kExitScriptFailed = 3;
 

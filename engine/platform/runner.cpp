@@ -170,7 +170,7 @@ int Runner::run() {
     std::string err;
     if (!writeScreenshot(renderNow(), opt_.screenshot, err)) {
       logError("screenshot: " + err);
-      if (status == kExitOk) status = 1;
+      if (status == kExitOk) status = kExitFailed;
     }
   }
   if (!closed_) closeWindow();

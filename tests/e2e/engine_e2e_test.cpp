@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "e2e_support.h"
 #include "engine/codec/file_io.h"
 #include "engine/codec/png.h"
@@ -41,6 +43,19 @@ TEST(Executable, ScriptErrorsAndBadOptionsHaveTheirStatus) {
     auto r2 = e2e::runGame({"--headless", "--data-dir", dir.file("data"), "--script", script});
     EXPECT_EQ(r2.status, 2) << script << "\n" << r2.output;
   }
+}
+
+TEST(Executable, WithoutItsPackagedSceneItFailsNamingTheScene) {
+  // The executable beside no package folder.
+  e2e::TempDir dir("no_package");
+  const std::string exe = dir.file("charmaker");
+  std::error_code ec;
+  std::filesystem::create_hard_link(CHARMAKER_EXE, exe, ec);
+  if (ec) std::filesystem::copy_file(CHARMAKER_EXE, exe, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  auto r = e2e::runProgram(exe, {"--headless", "--data-dir", dir.file("data"), "--frames", "1"});
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("no packaged scene 'Scenes/Main'"), std::string::npos) << r.output;
 }
 
 }  // namespace
