@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
-#include "framework/UIFacade.h"
+#include "framework/panels/UIFacade.h"
 
 std::size_t UIArchiveChange::Utf16Length(std::string_view utf8) {
   return engine::countUtf16Units(utf8);

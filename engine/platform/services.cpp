@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -99,9 +100,16 @@ void DesktopUrlOpener::open(const std::string& url) {
   logInfo("opening " + url);
   pid_t pid = 0;
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
-      0) {
-    logWarning("no desktop opener for " + url);
+  if (const int rc =
+          posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+      rc != 0) {
+    if (!warned_) {
+      warned_ = true;
+      logWarning(std::string("no desktop opener (xdg-open: ") + std::strerror(rc) +
+                 "): URLs are not opened");
+    } else {
+      logInfo("not opened: no desktop opener");
+    }
     return;
   }
   // Reaped later by nobody would leave a zombie: wait in the background.
@@ -109,6 +117,11 @@ void DesktopUrlOpener::open(const std::string& url) {
     int status = 0;
     waitpid(pid, &status, 0);
   }).detach();
+}
+
+void RecordingUrlOpener::open(const std::string& url) {
+  logInfo("opening (recorded) " + url);
+  opened.push_back(url);
 }
 
 UrlOpener& urlOpener() {
@@ -141,11 +154,12 @@ const DeviceInfo& deviceInfo() {
   std::lock_guard lock(g_mutex);
   if (!g_deviceFilled) {
     g_deviceFilled = true;
-    if (g_device.operatingSystem.empty()) {
-      utsname u{};
-      g_device.operatingSystem =
-          uname(&u) == 0 ? std::string(u.sysname) + " " + u.release : "Linux";
-    }
+    utsname u{};
+    const bool named = uname(&u) == 0;
+    if (g_device.operatingSystem.empty())
+      g_device.operatingSystem = named ? std::string(u.sysname) + " " + u.release : "Linux";
+    if (g_device.deviceName.empty())
+      g_device.deviceName = named && *u.nodename ? u.nodename : "Desktop";
     if (g_device.installedPackagePath.empty())
       g_device.installedPackagePath = executableDir().string();
   }
@@ -155,6 +169,25 @@ void setDeviceInfo(const DeviceInfo& info) {
   std::lock_guard lock(g_mutex);
   g_device = info;
   g_deviceFilled = false;
+}
+
+int platformNumber(Platform platform) { return static_cast<int>(platform); }
+
+const char* platformName(Platform platform) {
+  switch (platform) {
+    case Platform::Desktop:
+      return "Desktop";
+    case Platform::Android:
+      return "Android";
+    case Platform::IOS:
+      return "IOS";
+  }
+  return "Desktop";
+}
+
+std::string installedPackageInfo() {
+  const DeviceInfo& d = deviceInfo();
+  return d.platform == Platform::Android ? d.installedPackagePath : std::string();
 }
 
 }  // namespace engine::platform

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/res/atlas.h"
-#include "framework/FactoryManager.h"
+#include "framework/factories/FactoryManager.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace editor_test {

@@ -14,10 +14,10 @@
 #include "engine/res/assets.h"
 #include "engine/res/bundle.h"
 #include "engine/res/resources.h"
-#include "framework/ABManager.h"
-#include "framework/AudioClipFactory.h"
-#include "framework/SpriteFactory.h"
-#include "framework/UIFactory.h"
+#include "framework/factories/ABManager.h"
+#include "framework/factories/AudioClipFactory.h"
+#include "framework/factories/SpriteFactory.h"
+#include "framework/factories/UIFactory.h"
 #include "game/Identity.h"
 
 namespace fs = std::filesystem;

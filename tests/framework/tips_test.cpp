@@ -3,8 +3,8 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "framework/UILoding.h"
-#include "framework/UITips.h"
+#include "framework/panels/UILoding.h"
+#include "framework/panels/UITips.h"
 #include "startup_fixture.h"
 
 namespace startup_test {
