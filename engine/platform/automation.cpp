@@ -54,7 +54,7 @@ bool anyText(std::string_view rest, CommandArgs& a, std::string&) {
   return true;
 }
 
-// The one rule for a path (a scene path or a file): a quoted string ("UICanvas/BG/
+// The one rule for a path (a scene path or a file): a quoted string ("Canvas/BG/
 // Scroll View"), or an unquoted one that ends at the first space, except as the
 // command's last argument, where it runs to the end of the line. `after` is what
 // follows it (without the separating space).
