@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "game/MyShader.h"
+#include "minigames/MinigameRegistration.h"
 #include "server/Network.h"
 
 void registerGameComponents() {
@@ -13,6 +14,7 @@ void registerGameComponents() {
   registerDataComponents();
   registerEditorComponents();
   registerMenuComponents();
+  registerMinigameComponents();
   registerServerComponents();
   registerSdkComponents();
 }
