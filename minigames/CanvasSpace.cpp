@@ -1,6 +1,6 @@
 #include "minigames/CanvasSpace.h"
 
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 
 namespace minigames {
 

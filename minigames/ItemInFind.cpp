@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/tween/shortcuts.h"
-#include "engine/ui/animation.h"
+#include "engine/anim/animation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/widgets.h"
 #include "minigames/ItemNeedFound.h"
