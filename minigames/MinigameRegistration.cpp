@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "minigames/CapsuleCollision2D.h"
+#include "minigames/DrawColliderLine.h"
 #include "minigames/ItemDrags.h"
 #include "minigames/ItemHunter.h"
 #include "minigames/ItemInFind.h"
@@ -27,4 +28,5 @@ void registerMinigameComponents() {
       .field("OnPointerDownPos", &ItemHunter::OnPointerDownPos);
   reg.add<PhysicalCollision>("PhysicalCollision").field("id", &PhysicalCollision::id);
   reg.add<CapsuleCollision2D>("CapsuleCollision2D");
+  reg.add<DrawColliderLine>("DrawColliderLine").field("line", &DrawColliderLine::line);
 }
