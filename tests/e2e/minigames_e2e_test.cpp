@@ -55,9 +55,11 @@ TEST(MinigamesJigsaw, DraggingEveryPieceToItsSlotSolvesItAndShowsThePicture) {
   std::string script = "frames 2\n";
   // The topmost piece first: every piece's centre is then free to press (the board lies
   // above the scatter box). The finger ends 200 units below the slot, where the piece is
-  // held above it.
+  // held above it, up to 20 off on each axis: only snapping puts the pieces together, so
+  // the win comes only if every drop snapped.
   for (int i = 8; i >= 0; --i) {
-    const int x = 390 + kTile * (i % 3), y = 1840 - kTile * (i / 3) - 200;
+    const int dx = (i * 7) % 41 - 20, dy = (i * 13) % 41 - 20;
+    const int x = 390 + kTile * (i % 3) + dx, y = 1840 - kTile * (i / 3) - 200 + dy;
     script += "drag-to " + piece(i) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
   }
   script += "wait 0.45\nexpect-inactive UICanvas/Puzzle/trsGrid/slot4\n";  // the win's delay
