@@ -62,7 +62,6 @@ int main(int argc, char** argv) {
     scene.setScreenSize(options.width, options.height);
     engine::platform::initEngine();
     registerGameComponents();
-    registerMinigameSceneComponents();
     std::string err;
     if (!loadMinigameScene(scene, sceneName, err)) {
       std::fprintf(stderr, "minigames-testscene: %s\n", err.c_str());

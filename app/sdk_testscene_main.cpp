@@ -4,6 +4,7 @@
 // an error.
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/app_options.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/boot.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/runner.h"
+#include "engine/platform/services.h"
 #include "game/Identity.h"
 #include "standins/sdk/sdk_standin.h"
 #include "testscenes/DemoTorvan.h"
@@ -27,6 +29,9 @@ int main(int argc, char** argv) {
     options.frames = static_cast<int>(5 * options.fps);
   }
   if (!options.dataDir.empty()) engine::platform::setDataFolder(options.dataDir);
+  // Headless, URLs are recorded and logged, never handed to the desktop.
+  if (options.headless)
+    engine::platform::setUrlOpener(std::make_unique<engine::platform::RecordingUrlOpener>());
 
   std::atomic<int> errors{0};
   int subscription = engine::subscribeLog([&errors](const engine::LogMessage& m) {

@@ -1,9 +1,14 @@
 #include "game/Registration.h"
 
+#include "editor/EditorRegistration.h"
 #include "engine/core/scene.h"
-#include "game/MyShader.h"
+#include "framework/FrameworkRegistration.h"
+#include "framework/MyShader.h"
+#include "menus/MenuRegistration.h"
 #include "minigames/MinigameRegistration.h"
 #include "server/Network.h"
+#include "server/ServerRegistration.h"
+#include "testscenes/TestSceneRegistration.h"
 
 void registerGameComponents() {
   static bool done = false;
@@ -11,14 +16,13 @@ void registerGameComponents() {
   done = true;
   registerMyShader();
   registerFrameworkComponents();
-  registerDataComponents();
   registerEditorComponents();
   registerMenuComponents();
   registerMinigameComponents();
   registerServerComponents();
-  registerSdkComponents();
+  registerTestSceneComponents();
 }
 
 void installGameHooks(engine::Scene& scene) {
-  scene.addAfterLoadHook([] { Network::GetKypFW(); });
+  scene.addAfterLoadHook([] { Network::onAfterSceneLoad(); });
 }

@@ -1,12 +1,6 @@
 #include "testscenes/MinigameScenes.h"
 
-#include "engine/core/registry.h"
 #include "engine/platform/boot.h"
-#include "testscenes/BlocksBoard.h"
-
-void registerMinigameSceneComponents() {
-  engine::ComponentRegistry::instance().add<BlocksBoard>("BlocksBoard");
-}
 
 std::string minigameScenePath(const std::string& name) {
   if (name == "jigsaw") return "Scenes/Minigames/Jigsaw";

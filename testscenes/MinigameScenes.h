@@ -10,9 +10,6 @@ namespace engine {
 class Scene;
 }
 
-// Registers the test scenes' own component types (BlocksBoard).
-void registerMinigameSceneComponents();
-
 // The packaged scene file of a test scene by name, or "" for an unknown name.
 std::string minigameScenePath(const std::string& name);
 

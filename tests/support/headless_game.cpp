@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -13,11 +14,11 @@
 #include "engine/platform/services.h"
 #include "engine/res/assets.h"
 #include "framework/factories/ABManager.h"
-#include "framework/shell/GameManager.h"
-#include "game/Registration.h"
 #include "framework/panels/UIFacade.h"
 #include "framework/panels/UIManager.h"
+#include "framework/shell/GameManager.h"
 #include "game/Identity.h"
+#include "game/Registration.h"
 #include "tools/package_paths.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +57,7 @@ bool HeadlessGame::Start(const HeadlessGameOptions& options, std::string& err) {
   ABManager::listAssets().clear();
   engine::AssetRegistry::instance().clearCache();
   engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
+  engine::platform::setUrlOpener(std::make_unique<engine::platform::RecordingUrlOpener>());
   engine::audio::useRecordingBackend();  // a fresh recorder: no events of an earlier run
   engine::GameTime::publish(0);
   sdk = std::make_shared<standins::SdkStandin>(options_.sdkMode);
