@@ -237,11 +237,12 @@ SceneObject* Template::instantiate(Scene& scene, SceneObject* parent, Vec3 world
 Vec3 Template::rootPosition() const {
   float p[3] = {0, 0, 0};
   std::string err;
-  if (auto it = root_.find("position"); it != root_.end() && it->is_array() &&
-                                         readFloats(*it, p, it->size() == 2 ? 2 : 3, err))
+  if (auto it = root_.find("position");
+      it != root_.end() && it->is_array() && readFloats(*it, p, it->size() == 2 ? 2 : 3, err))
     return {p[0], p[1], p[2]};
   if (auto r = root_.find("rect"); r != root_.end() && r->is_object())
-    if (auto it = r->find("pos"); it != r->end() && readFloats(*it, p, 2, err)) return {p[0], p[1], 0};
+    if (auto it = r->find("pos"); it != r->end() && readFloats(*it, p, 2, err))
+      return {p[0], p[1], 0};
   return {0, 0, 0};
 }
 
