@@ -1,8 +1,11 @@
 #include "testscenes/TestSceneRegistration.h"
 
 #include "engine/core/registry.h"
+#include "testscenes/BlocksBoard.h"
 #include "testscenes/DemoTorvan.h"
 
 void registerTestSceneComponents() {
-  engine::ComponentRegistry::instance().add<DemoTorvan>("DemoTorvan");
+  auto& reg = engine::ComponentRegistry::instance();
+  reg.add<DemoTorvan>("DemoTorvan");
+  reg.add<BlocksBoard>("BlocksBoard");
 }
