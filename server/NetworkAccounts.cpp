@@ -167,7 +167,7 @@ void Network::Login_Server(const std::string& scodeIn, Callback callback) {
   const std::string mname = userdata.username;
   const std::string scode = scodeIn.empty() ? userdata.scode : scodeIn;
   if (!IsServerCode(scode)) {
-    engine::logError("Network.Login_Server: 服务器代码只能含字母, 数字和 '-', 不登陆");
+    engine::logWarning("Network.Login_Server: 服务器代码只能含字母, 数字和 '-', 不登陆");
     if (callback) {
       RunNextFrame([callback] { callback(false, error_msg(ErrorCode::Fail)); });
     }
