@@ -5,12 +5,14 @@
 #include "app/app_options.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/net/http.h"
 #include "engine/platform/boot.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/runner.h"
 #include "engine/platform/services.h"
 #include "game/Identity.h"
 #include "game/Registration.h"
+#include "server/Network.h"
 #include "standins/sdk/sdk_standin.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +21,9 @@ int main(int argc, char** argv) {
   engine::platform::RunOptions options;
   std::string sdk = "desktop";
   engine::platform::CommandLine commandLine("charmaker");
+  std::string server;
   app::addSdkOption(commandLine, sdk);
+  app::addServerOption(commandLine, server);
   if (!commandLine.parseOrExplain(argc, argv, options)) return engine::platform::kExitBadArguments;
   std::string err;
   if (!options.dataDir.empty()) engine::platform::setDataFolder(options.dataDir);
@@ -29,6 +33,9 @@ int main(int argc, char** argv) {
   if (!options.headless && !engine::audio::useMixerBackend())
     engine::logWarning("no audio output; sounds are only recorded");
   if (!standins::installSdkStandin(sdk)) return engine::platform::kExitBadArguments;
+  // Without --server the framework's host names resolve as usual (and nothing is sent
+  // without a signing key).
+  Network::ConfigureTransport(server);
 
   int status = engine::platform::kExitOk;
   {
@@ -42,6 +49,17 @@ int main(int argc, char** argv) {
     scene.addFrameHook(engine::FramePhase::Input, [sdk = standins::installedSdkStandin()](float) {
       if (sdk) sdk->waitIdle();
     });
+    // Headless, an exchange with the server ends in the frame after the one that sent it
+    // (waiting at most two seconds), so scripted runs do not race the network either.
+    if (options.headless) {
+      scene.addFrameHook(engine::FramePhase::Input, [](float) {
+        engine::net::HttpClient& client = Network::Client();
+        for (int i = 0; i < 100 && client.active() > 0; ++i) {
+          client.waitForActivity(20);
+          client.poll();
+        }
+      });
+    }
     if (!engine::platform::loadPackagedScene(scene, "Scenes/Main", err)) {
       // Without the game's scene the loop still runs, on an empty scene.
       engine::logWarning(err);

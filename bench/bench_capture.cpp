@@ -16,9 +16,9 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/graphic.h"
-#include "framework/shell/GameManager.h"
 #include "framework/panels/UIFacade.h"
 #include "framework/panels/UIManager.h"
+#include "framework/shell/GameManager.h"
 #include "menus/CameraCapture.h"
 #include "tests/support/headless_game.h"
 

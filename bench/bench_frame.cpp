@@ -21,9 +21,9 @@
 #include "engine/core/image.h"
 #include "engine/core/scene.h"
 #include "engine/render/scene_renderer.h"
-#include "framework/shell/GameManager.h"
 #include "framework/panels/UIFacade.h"
 #include "framework/panels/UIManager.h"
+#include "framework/shell/GameManager.h"
 #include "tests/support/headless_game.h"
 
 namespace {

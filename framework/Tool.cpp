@@ -9,7 +9,7 @@
 #include <ctime>
 #include <memory>
 
-#include "data/player/Profile.h"
+#include "data/player/DataManager.h"
 #include "data/tables/Tables.h"
 #include "engine/render/graphic.h"
 #include "engine/render/text.h"

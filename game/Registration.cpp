@@ -1,8 +1,13 @@
 #include "game/Registration.h"
 
+#include "editor/EditorRegistration.h"
 #include "engine/core/scene.h"
-#include "game/MyShader.h"
+#include "framework/FrameworkRegistration.h"
+#include "framework/MyShader.h"
+#include "menus/MenuRegistration.h"
 #include "server/Network.h"
+#include "server/ServerRegistration.h"
+#include "testscenes/TestSceneRegistration.h"
 
 void registerGameComponents() {
   static bool done = false;
@@ -10,11 +15,10 @@ void registerGameComponents() {
   done = true;
   registerMyShader();
   registerFrameworkComponents();
-  registerDataComponents();
   registerEditorComponents();
   registerMenuComponents();
   registerServerComponents();
-  registerSdkComponents();
+  registerTestSceneComponents();
 }
 
 void installGameHooks(engine::Scene& scene) {

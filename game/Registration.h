@@ -1,15 +1,6 @@
 #pragma once
-// Every component type of the game registers its template fields and operations
-// with the engine's component registry here, one function per folder.
-
-void registerFrameworkComponents();
-void registerDataComponents();
-void registerEditorComponents();
-void registerMenuComponents();
-void registerServerComponents();
-void registerSdkComponents();
-
-// All of the above, once.
+// The whole game's component types: every folder's registration with the engine's
+// component registry, once.
 void registerGameComponents();
 
 namespace engine {

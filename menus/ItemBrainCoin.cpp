@@ -1,11 +1,11 @@
 #include "menus/ItemBrainCoin.h"
 
-#include "data/player/Profile.h"
+#include "data/player/DataManager.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "framework/Tool.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventName.h"
-#include "framework/Tool.h"
 #include "framework/panels/PanelControls.h"
 #include "sdk/OnPayListener.h"
 #include "sdk/Order.h"

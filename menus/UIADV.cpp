@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "framework/panels/UIFacade.h"
 #include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UIADV::onCreate() {
   BasePanel::onCreate();

@@ -8,9 +8,9 @@
 #include "engine/render/graphic.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/widgets.h"
-#include "framework/shell/GameManager.h"
 #include "framework/panels/StringManager.h"
 #include "framework/panels/UIFacade.h"
+#include "framework/shell/GameManager.h"
 #include "menus/ShaderButtonController.h"
 
 namespace {

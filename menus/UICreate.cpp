@@ -4,8 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/ui/widgets.h"
-#include "framework/panels/StringManager.h"
 #include "framework/animation/TweenExt.h"
+#include "framework/panels/StringManager.h"
 #include "framework/panels/UIFacade.h"
 #include "menus/CreateItemController.h"
 

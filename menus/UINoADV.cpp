@@ -4,8 +4,8 @@
 #include "data/tables/Tables.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "framework/panels/UIFacade.h"
 #include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UINoADV::onCreate() {
   BasePanel::onCreate();

@@ -3,8 +3,8 @@
 #include "data/player/PlayerManager.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "framework/panels/UIFacade.h"
 #include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UIPanel::onCreate() {
   BasePanel::onCreate();

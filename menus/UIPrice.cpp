@@ -1,8 +1,8 @@
 #include "menus/UIPrice.h"
 
 #include "engine/core/registry.h"
-#include "framework/panels/UIFacade.h"
 #include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UIPrice::onCreate() {
   BasePanel::onCreate();

@@ -2,8 +2,8 @@
 
 #include "editor/ChosePanel.h"
 #include "engine/core/registry.h"
-#include "framework/panels/UIFacade.h"
 #include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UIRangeTips::onCreate() {
   BasePanel::onCreate();

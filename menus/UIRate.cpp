@@ -2,8 +2,8 @@
 
 #include "data/player/PlayerManager.h"
 #include "engine/core/registry.h"
-#include "framework/panels/UIFacade.h"
 #include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 #include "sdk/TorvanApp.h"
 
 void UIRate::onCreate() {

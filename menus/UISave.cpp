@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/ui/widgets.h"
-#include "framework/panels/StringManager.h"
 #include "framework/Tool.h"
+#include "framework/panels/StringManager.h"
 #include "framework/panels/UIFacade.h"
 #include "sdk/TorvanApp.h"
 

@@ -2,10 +2,10 @@
 
 #include "data/player/PlayerManager.h"
 #include "engine/core/registry.h"
-#include "framework/audio/AudioSourceManager.h"
 #include "framework/Tool.h"
-#include "framework/panels/UIFacade.h"
+#include "framework/audio/AudioSourceManager.h"
 #include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UISetting::onCreate() {
   BasePanel::onCreate();

@@ -3,8 +3,8 @@
 #include "data/player/PlayerManager.h"
 #include "editor/ModelPanel.h"
 #include "engine/core/registry.h"
-#include "framework/panels/UIFacade.h"
 #include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UIText::onCreate() {
   BasePanel::onCreate();

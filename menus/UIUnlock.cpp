@@ -8,8 +8,8 @@
 #include "editor/TabController.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "framework/panels/UIFacade.h"
 #include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UIUnlock::onCreate() {
   BasePanel::onCreate();

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Checks that the game's code lives in files named after it.
 
-For the game's folders: every .cpp has a header of the same name beside it, and
-every class or free function a header declares has its out-of-line code in the
-.cpp of that header's name (or nowhere: a header-only class). Prints one line per
-finding and exits 1 when there is any.
+For the game's folders: every .cpp has a header of the same name beside it; every
+class or free function a header declares has its out-of-line code in the .cpp of
+that header's name (or nowhere: a header-only class); and a .cpp holds the code of
+the class of its own name only (a table's row record `Class_<table>` goes with its
+table). Prints one line per finding and exits 1 when there is any.
 
 Usage: scripts/check-file-pairs.py [ROOT]
 """
@@ -49,7 +50,7 @@ def defined(cpp_text):
     for line in text.split("\n"):
         if depth == 0 and anon_depth is None and re.match(r"^namespace\s*\{", line):
             anon_depth = 0
-        if line and not line[0].isspace() and line[0] not in "#}":
+        if line and not line[0].isspace() and line[0] not in "#}" and not line.startswith("using "):
             head = re.split(r"[(=;{]", line, maxsplit=1)[0].strip()
             last = head.split()[-1] if head.split() else ""
             last = last.lstrip("*&")
@@ -85,6 +86,10 @@ def main():
             owner_class.setdefault(c, stem)
         for f in frees:
             owner_free.setdefault(f, stem)
+    # Qualifiers that are the game's own namespaces, not classes.
+    for p in list(headers.values()) + list(cpps.values()):
+        NAMESPACES.update(re.findall(r"^\s*namespace\s+([\w:]+)\s*\{", p.read_text(encoding="utf-8"), re.M))
+    NAMESPACES.update(part for n in list(NAMESPACES) for part in n.split("::"))
     findings = []
     rel = lambda p: p.relative_to(root).as_posix()
     for stem, cpp in sorted(cpps.items()):
@@ -95,6 +100,8 @@ def main():
             home = owner_class.get(c)
             if home is not None and home != stem:
                 findings.append(f"{rel(cpp)}: defines members of {c}, declared in {rel(headers[home])}")
+            elif c not in NAMESPACES and c not in (stem.name, "Class_" + stem.name):
+                findings.append(f"{rel(cpp)}: defines members of {c}, a class of another name")
         for f in sorted(frees):
             home = owner_free.get(f)
             if home is not None and home != stem:

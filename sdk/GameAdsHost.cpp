@@ -3,9 +3,9 @@
 #include "data/player/PlayerManager.h"
 #include "engine/core/log.h"
 #include "framework/audio/AudioSourceManager.h"
-#include "framework/shell/GameManager.h"
 #include "framework/panels/UIFacade.h"
 #include "framework/panels/UIManager.h"
+#include "framework/shell/GameManager.h"
 
 namespace {
 GameManager* Game(const char* what) {

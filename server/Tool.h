@@ -31,6 +31,9 @@
 #include "engine/codec/json.h"
 #include "engine/codec/record.h"
 #include "engine/core/log.h"
+#include "server/Config.h"
+#include "server/ToolCipher.h"
+#include "server/ToolStopwatch.h"
 
 namespace TorvanFW {
 
@@ -45,7 +48,18 @@ concept Named = requires {
 class NameCursor {
  public:
   NameCursor(std::string_view names, bool named) : names_(names), named_(named) {}
-  std::string Next();
+  std::string Next() {
+    if (!named_) return "#" + std::to_string(index_++);
+    ++index_;
+    auto sep = [](char c) { return c == ',' || c == ' ' || c == '\t' || c == '\n'; };
+    while (at_ < names_.size() && sep(names_[at_])) ++at_;
+    std::size_t end = at_;
+    while (end < names_.size() && !sep(names_[end])) ++end;
+    std::string name(names_.substr(at_, end - at_));
+    at_ = end;
+    // More fields than names: the rest match by position.
+    return name.empty() ? "#" + std::to_string(index_ - 1) : name;
+  }
 
  private:
   std::string_view names_;
@@ -199,10 +213,17 @@ class Tool {
   // Ends the running interval and starts the next. With a message, gives the interval
   // in milliseconds and, when it is over `cost`, logs the message followed by
   // " total: N ms" (the message is never used as a format); without one gives 0.
-  static std::int64_t Watch(const std::optional<std::string>& msg, std::int64_t cost);
+  static std::int64_t Watch(const std::optional<std::string>& msg, std::int64_t cost) {
+    const std::int64_t ms = ToolStopwatch::Mark();
+    if (!msg) return 0;
+    if (ms > cost) engine::logInfo(*msg + " total: " + std::to_string(ms) + " ms");
+    return ms;
+  }
   // The stopwatch's clock in milliseconds (tests; none: the steady clock).
-  static void SetWatchClockForTest(std::function<std::int64_t()> nowMs);
-  static void ResetWatchForTest();
+  static void SetWatchClockForTest(std::function<std::int64_t()> nowMs) {
+    ToolStopwatch::SetClock(std::move(nowMs));
+  }
+  static void ResetWatchForTest() { ToolStopwatch::Reset(); }
 
   // ---- lists as JSON: {"target": [...]} through the elements' to_json / from_json
   template <class E>
@@ -271,12 +292,16 @@ class Tool {
   // characters) or, for Open, bytes that do not authenticate under it.
   static std::optional<std::vector<std::uint8_t>> Seal(const std::vector<std::uint8_t>& plain,
                                                        const std::string& keyString,
-                                                       std::string* err);
+                                                       std::string* err) {
+    return ToolCipher::Seal(plain, keyString, err);
+  }
   static std::optional<std::vector<std::uint8_t>> Open(const std::vector<std::uint8_t>& sealed,
                                                        const std::string& keyString,
-                                                       std::string* err);
+                                                       std::string* err) {
+    return ToolCipher::Open(sealed, keyString, err);
+  }
   // The deployment setting `toolsKey`.
-  static std::string DefaultKey();
+  static std::string DefaultKey() { return Config::ToolsKey(); }
 };
 
 }  // namespace TorvanFW

@@ -8,8 +8,8 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/tween/shortcuts.h"
-#include "framework/animation/Besizer.h"
 #include "framework/Tool.h"
+#include "framework/animation/Besizer.h"
 
 namespace {
 

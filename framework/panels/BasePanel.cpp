@@ -5,9 +5,9 @@
 #include "engine/core/scene.h"
 #include "engine/render/graphic.h"
 #include "engine/tween/shortcuts.h"
-#include "framework/shell/GameManager.h"
 #include "framework/panels/UIFacade.h"
 #include "framework/panels/UIManager.h"
+#include "framework/shell/GameManager.h"
 
 BasePanel::BasePanel() {
   if (auto* scene = engine::Scene::current()) {

@@ -1,6 +1,6 @@
 #pragma once
-// Control lookups of the menu panels: a child by its fixed path inside a panel's
-// template, or a component on it. A missing child is a template fault: it is logged
+// Control lookups of the panels: a child by its fixed path inside a panel's template,
+// or a component on it. A missing child is a template fault: it is logged
 // with the panel and the path, and the caller gets null and carries on without it.
 #include <string>
 #include <string_view>

@@ -7,12 +7,13 @@
 #include "engine/core/scene.h"
 #include "engine/platform/services.h"
 #include "framework/audio/AudioSourceManager.h"
-#include "framework/shell/GameManager.h"
 #include "framework/panels/UIManager.h"
 #include "framework/panels/UINoNetwork.h"
 #include "framework/panels/UITips.h"
+#include "framework/shell/GameManager.h"
 #include "menus/UIArchive.h"
 #include "menus/UIPanel.h"
+#include "menus/UIUnlock.h"
 #include "sdk/ShowAdsEvent.h"
 #include "sdk/TorvanApp.h"
 
@@ -169,7 +170,7 @@ void UIFacade::PlayADVByUIUnlock(engine::SpritePtr sprite, Action back) {
   if (auto* panel = GetPanel<UIUnlock>("UIUnlock")) panel->EnterPanel(std::move(sprite), back);
 }
 
-void UIFacade::PlayADVByUIUnlock(ContentController* item, UIUnlock::Mode mode, Action back) {
+void UIFacade::PlayADVByUIUnlock(ContentController* item, UIUnlockMode mode, Action back) {
   if (auto* panel = GetPanel<UIUnlock>("UIUnlock")) panel->EnterPanel(item, mode, back);
 }
 

@@ -19,10 +19,10 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "framework/factories/FactoryType.h"
-#include "framework/panels/IBasePanel.h"
-#include "framework/shell/IBaseSceneState.h"
 #include "framework/factories/SpriteFactory.h"
-#include "menus/UIUnlock.h"
+#include "framework/panels/IBasePanel.h"
+#include "framework/panels/UIUnlockMode.h"
+#include "framework/shell/IBaseSceneState.h"
 
 class AudioSourceManager;
 class ContentController;
@@ -82,7 +82,7 @@ class UIFacade {
   void ClearBanner();
   void ToVip();
   void PlayADVByUIUnlock(engine::SpritePtr sprite, Action back);
-  void PlayADVByUIUnlock(ContentController* item, UIUnlock::Mode mode, Action back);
+  void PlayADVByUIUnlock(ContentController* item, UIUnlockMode mode, Action back);
   void LevelEnter(int num);
 
   // ---- character saves

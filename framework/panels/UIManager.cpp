@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "framework/panels/UIFacade.h"
 #include "framework/shell/GameManager.h"
 #include "framework/shell/MainSceneState.h"
-#include "framework/panels/UIFacade.h"
 
 UIManager::UIManager() : m_GameManager(SingletonTemplate<GameManager>::_instance) {
   m_UIFacade = std::make_unique<UIFacade>(this);

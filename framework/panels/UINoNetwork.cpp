@@ -1,16 +1,15 @@
 #include "framework/panels/UINoNetwork.h"
 
 #include "engine/core/log.h"
+#include "framework/panels/PanelControls.h"
 
 void UINoNetwork::onCreate() {
   BasePanel::onCreate();
   object()->setActive(false);
-  if (auto* go = object()->find("BG/RetryButton")) retryButton = go->getComponent<engine::Button>();
-  if (auto* go = object()->find("BG/CloseButton")) closeButton = go->getComponent<engine::Button>();
+  retryButton = PanelControls::Get<engine::Button>(object(), "BG/RetryButton");
+  closeButton = PanelControls::Get<engine::Button>(object(), "BG/CloseButton");
   if (closeButton) closeButton->onClick.addListener([this] { ExitPanel(); });
   if (retryButton) retryButton->onClick.addListener([this] { Retry(); });
-  if (!retryButton || !closeButton)
-    engine::logError("UINoNetwork: 缺少 BG/RetryButton 或 BG/CloseButton");
 }
 
 void UINoNetwork::InitPanel() { object()->setAsLastSibling(); }

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/tween/shortcuts.h"
+#include "framework/panels/PanelControls.h"
 
 namespace {
 constexpr float kBackgroundAlpha = 140.0f / 255.0f;
@@ -13,9 +14,8 @@ void Stop(engine::TweenPtr& t) {
 }  // namespace
 
 void UITips::onCreate() {
-  if (auto* go = object()->find("tipBg")) bg = go->getComponent<engine::UIImage>();
-  if (auto* go = object()->find("tipBg/txtTips")) txtTips = go->getComponent<engine::Text>();
-  if (!bg || !txtTips) engine::logError("UITips: 缺少 tipBg 或 tipBg/txtTips");
+  bg = PanelControls::Get<engine::UIImage>(object(), "tipBg");
+  txtTips = PanelControls::Get<engine::Text>(object(), "tipBg/txtTips");
 }
 
 void UITips::onStart() {

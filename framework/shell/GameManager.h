@@ -13,9 +13,9 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/res/template.h"
+#include "framework/SingletonTemplate.h"
 #include "framework/events/ActionQueue.h"
 #include "framework/factories/FactoryType.h"
-#include "framework/SingletonTemplate.h"
 #include "framework/factories/SpriteFactory.h"
 
 class AudioSourceManager;

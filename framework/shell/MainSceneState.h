@@ -3,8 +3,8 @@
 // initialises them in registration order.
 #include <array>
 
-#include "framework/shell/BaseSceneState.h"
 #include "framework/panels/UIFacade.h"
+#include "framework/shell/BaseSceneState.h"
 
 class MainSceneState : public BaseSceneState {
  public:

@@ -2,12 +2,12 @@
 
 #include "engine/core/registry.h"
 #include "framework/panels/BasePanel.h"
-#include "framework/shell/GameController.h"
-#include "framework/shell/GameManager.h"
-#include "framework/shell/SetCameraAndCanvas.h"
 #include "framework/panels/UILoding.h"
 #include "framework/panels/UINoNetwork.h"
 #include "framework/panels/UITips.h"
+#include "framework/shell/GameController.h"
+#include "framework/shell/GameManager.h"
+#include "framework/shell/SetCameraAndCanvas.h"
 
 void registerShellComponents() {
   registerBasePanel();

@@ -47,15 +47,3 @@ class MainScrollView : public engine::ScrollRect {
   engine::SceneObject* ContentChild(int i) const;
   float RestX() const { return initContentPos.x; }
 };
-
-// Sizes a scroll view's content for a number of items per row or column.
-class ScrollViewTool : public engine::Component {
- public:
-  float contentValue = 0, normalValue = 0, spaceValue = 0, itemNum = 0, itemValue = 0;
-  int contentType = 0;  // 0 horizontal, 1 vertical
-  engine::LayoutGroup* m_Grid = nullptr;
-  engine::ScrollRect* scrollRect = nullptr;
-
-  void InitGridValue(float spaceValue, int contentType);
-  void ChangeGridValue(float multiple);
-};

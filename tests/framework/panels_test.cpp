@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/image.h"
+#include "engine/ui/widgets.h"
 #include "framework/panels/BasePanel.h"
 #include "framework/shell/MainSceneState.h"
 #include "startup_fixture.h"

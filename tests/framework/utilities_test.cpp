@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "data/player/Profile.h"
+#include "data/player/DataManager.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "framework/animation/Besizer.h"
 #include "framework/Tool.h"
+#include "framework/animation/Besizer.h"
 #include "framework/animation/TweenExt.h"
 
 namespace {

@@ -9,9 +9,10 @@
 #include "engine/ui/scroll.h"
 #include "framework/animation/FrameAnimator.h"
 #include "framework/animation/FrameController.h"
+#include "framework/animation/UIAnimator.h"
 #include "framework/widgets/MainScrollView.h"
 #include "framework/widgets/PinchZoom.h"
-#include "framework/animation/UIAnimator.h"
+#include "framework/widgets/ScrollViewTool.h"
 #include "framework/widgets/UniversalToggle.h"
 #include "framework/widgets/temp2.h"
 

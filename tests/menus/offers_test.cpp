@@ -1,7 +1,7 @@
 // The points store, the watch-ad offer with its price notice and the coin pack.
 #include <gtest/gtest.h>
 
-#include "data/player/Profile.h"
+#include "data/player/DataManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventName.h"
 #include "menus/ItemBrainCoin.h"

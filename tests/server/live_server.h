@@ -3,7 +3,6 @@
 // plain http to 127.0.0.1 with the host map, the scene's manual game clock, and frames
 // stepped until the exchanges in flight have ended (never a real pause).
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <memory>
 #include <string>
@@ -28,9 +27,6 @@ class LiveServer : public ServerEnv {
     server_ = std::make_unique<standins::ServerStandin>(o);
     std::string err;
     ASSERT_TRUE(server_->start(&err)) << err;
-    // One request makes sure the server is serving before anything can stop it.
-    httplib::Client("127.0.0.1", server_->port()).Get("/");
-    server_->clearJournal();
     client_ = std::make_unique<engine::net::HttpClient>();
     Network::SetClient(client_.get());
     Network::ConfigureTransport("127.0.0.1:" + std::to_string(server_->port()));

@@ -1,8 +1,5 @@
 // charmaker-server as a program, and the stand-in over TLS.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +9,7 @@
 #include <sstream>
 
 #include "tests/standins/server_test_support.h"
+#include "tests/support/test_certs.h"
 
 namespace standins {
 namespace {
@@ -151,53 +149,31 @@ TEST_F(ServerExecutableTest, BadArgumentsExitWithStatus2) {
   }
 }
 
-// A self-signed certificate for 127.0.0.1, made in memory.
-bool writeSelfSigned(const fs::path& cert, const fs::path& key) {
-  EVP_PKEY* pkey = EVP_EC_gen("P-256");
-  X509* x = X509_new();
-  bool ok = pkey && x;
-  if (ok) {
-    ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
-    X509_gmtime_adj(X509_getm_notBefore(x), -60);
-    X509_gmtime_adj(X509_getm_notAfter(x), 3600);
-    X509_set_pubkey(x, pkey);
-    X509_NAME* name = X509_get_subject_name(x);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(x, name);
-    ok = X509_sign(x, pkey, EVP_sha256()) > 0;
-  }
-  if (ok) {
-    FILE* c = std::fopen(cert.c_str(), "w");
-    FILE* k = std::fopen(key.c_str(), "w");
-    ok = c && k && PEM_write_X509(c, x) == 1 &&
-         PEM_write_PrivateKey(k, pkey, nullptr, nullptr, 0, nullptr, nullptr) == 1;
-    if (c) std::fclose(c);
-    if (k) std::fclose(k);
-  }
-  X509_free(x);
-  EVP_PKEY_free(pkey);
-  return ok;
-}
-
 TEST_F(ServerExecutableTest, ServesTheSameProtocolOverTls) {
-  ASSERT_TRUE(writeSelfSigned(top / "cert.pem", top / "key.pem"));
+  test_support::TestCerts certs;
+  std::string err;
+  ASSERT_TRUE(certs.Make({"127.0.0.1"}, err, "server_tls_test")) << err;
+  auto signedInit = [&](int port) {
+    httplib::SSLClient client("127.0.0.1", port);
+    client.set_url_encode(false);
+    client.set_ca_cert_path(certs.caCert().c_str());
+    client.enable_server_certificate_verification(true);
+    testing::Form init;
+    init.fields = {{"time", "5"}};
+    auto r = client.Post(("/api/gameinit.php?act=init" + init.query()).c_str(),
+                         httplib::Headers{{"Host", testing::sdkHost()}}, "", "text/plain");
+    if (!r) return std::string("no answer: ") + httplib::to_string(r.error());
+    return r->body;
+  };
+
   ServerStandinOptions o;
-  o.tlsCert = top / "cert.pem";
-  o.tlsKey = top / "key.pem";
+  o.tlsCert = certs.serverCert();
+  o.tlsKey = certs.serverKey();
   testing::StandinFixture f(o);
   ASSERT_TRUE(f.started) << f.startError;
-  httplib::SSLClient client("127.0.0.1", f.server->port());
-  client.set_url_encode(false);
-  client.set_ca_cert_path((top / "cert.pem").c_str());
-  client.enable_server_certificate_verification(true);
-  testing::Form init;
-  init.fields = {{"time", "5"}};
-  auto r = client.Post(("/api/gameinit.php?act=init" + init.query()).c_str(),
-                       httplib::Headers{{"Host", testing::sdkHost()}}, "", "text/plain");
-  ASSERT_TRUE(r) << httplib::to_string(r.error());
-  EXPECT_EQ(r->status, 200);
-  EXPECT_NE(r->body.find("|&&|"), std::string::npos);
+  const std::string body = signedInit(f.server->port());
+  const std::string json = body.substr(0, body.find("|&&|"));
+  EXPECT_EQ(body, json + "|&&|" + testing::md5(json + "5" + testing::kKey));
   // Plain http to the TLS port gets no answer.
   httplib::Client plain("127.0.0.1", f.server->port());
   plain.set_read_timeout(std::chrono::seconds(2));
@@ -205,9 +181,19 @@ TEST_F(ServerExecutableTest, ServesTheSameProtocolOverTls) {
                       "", "text/plain");
   EXPECT_TRUE(!p || p->status != 200);
 
+  // The program with --tls.
+  Child c;
+  ASSERT_TRUE(
+      c.spawn({kServerExe.string(), "--port", "0", "--key-file", (top / "key").string(), "--config",
+               (top / "config.json").string(), "--tls", certs.serverCert(), certs.serverKey()}));
+  const std::string line = c.firstLine();
+  ASSERT_EQ(line.rfind("listening 127.0.0.1:", 0), 0u) << line;
+  EXPECT_NE(signedInit(std::stoi(line.substr(line.find(':') + 1))).find("|&&|"), std::string::npos);
+  EXPECT_EQ(c.terminate(), 0);
+
   ServerStandinOptions bad;
   bad.tlsCert = top / "nosuch.pem";
-  bad.tlsKey = top / "key.pem";
+  bad.tlsKey = certs.serverKey();
   testing::StandinFixture refused(bad);
   EXPECT_FALSE(refused.started);
   EXPECT_NE(refused.startError.find("TLS"), std::string::npos);

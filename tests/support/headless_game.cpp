@@ -14,11 +14,11 @@
 #include "engine/platform/services.h"
 #include "engine/res/assets.h"
 #include "framework/factories/ABManager.h"
-#include "framework/shell/GameManager.h"
-#include "game/Registration.h"
 #include "framework/panels/UIFacade.h"
 #include "framework/panels/UIManager.h"
+#include "framework/shell/GameManager.h"
 #include "game/Identity.h"
+#include "game/Registration.h"
 #include "tools/package_paths.h"
 
 namespace fs = std::filesystem;

@@ -1,3 +1,0 @@
-#include "game/Registration.h"
-
-void registerDataComponents() {}
