@@ -321,6 +321,8 @@ class Network {
   static std::optional<std::string> DataPath(std::string_view relative);
   // Whether a download of that path is running.
   static bool IsDownloading(const std::string& filePath);
+  // The downloads running (each has at most one exchange in flight).
+  static std::size_t DownloadsRunning();
 
   // ---- orders
   struct Order {

@@ -169,6 +169,8 @@ bool Network::IsDownloading(const std::string& filePath) {
   return Active().contains(ActiveKey(filePath));
 }
 
+std::size_t Network::DownloadsRunning() { return Active().size(); }
+
 void Network::CheckUpdate(const std::string& code, UpdateListCallback callback) {
   GetExcel(code, [callback = std::move(callback)](bool ok, const JObject& obj) {
     if (!callback) return;
