@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/res/resources.h"
 #include "engine/res/settings.h"
+#include "game/Identity.h"
 #include "standins/server/server_standin.h"
 
 namespace {
@@ -45,6 +46,7 @@ bool parsePort(const std::string& s, int& out) {
 
 int main(int argc, char** argv) {
   engine::markMainThread();
+  useGameIdentity();  // settings from CHARMAKER_<KEY>, like every executable of the project
   standins::ServerStandinOptions options;
   std::string keyFile, journalFile, configFile;
   bool staticGiven = false;
