@@ -65,6 +65,7 @@ class Downloads : public LiveServer {
     source_ = Bytes(5000, 7);
     Write(static_ + "/f.bin", source_);
     Write(static_ + "/x", "the file inside a folder");
+    Write(static_ + "/empty.bin", "");
     o.staticDir = static_;
     o.appId = engine::platform::deviceInfo().appIdentifier;
   }
@@ -95,9 +96,12 @@ class Downloads : public LiveServer {
 
 TEST_F(Downloads, APartialTemporaryFileResumesWithItsRangeAndEndsIdentical) {
   Write(Temp(), source_.substr(0, 1000));
-  Progress p;
+  Progress p, again;
   Network::instance->DownloadFile(Url("f.bin"), Temp(), p.callback());
+  // A second download of the same path while the first runs is ignored.
+  Network::instance->DownloadFile(Url("f.bin"), Temp(), again.callback());
   RunUntil([&] { return p.complete(); });
+  EXPECT_TRUE(again.reports.empty());
   ASSERT_TRUE(p.complete());
   EXPECT_GT(p.reports.front().first, 1000);
   EXPECT_EQ(p.reports.back(), Report(5000, 5000));
@@ -126,6 +130,16 @@ TEST_F(Downloads, ACompleteTemporaryFileSendsNoGetAndALongerOneStartsAgain) {
   EXPECT_TRUE(q.complete());
   EXPECT_EQ(Read(Temp()), source_);
   EXPECT_EQ(server_->journal("static").back().range, "bytes=0-5000");
+}
+
+TEST_F(Downloads, AnEmptyFileOnTheServerTouchesNothing) {
+  Progress p;
+  const std::string path = dir_ + "/empty.bin.temp";
+  Network::instance->DownloadFile(Url("empty.bin"), path, p.callback());
+  RunUntil([&] { return !Network::IsDownloading(path); });
+  EXPECT_TRUE(p.reports.empty());
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(Gets(), 0u);
 }
 
 TEST_F(Downloads, PauseStopsWithinOneFrameAndResumingCompletes) {
