@@ -482,6 +482,180 @@ TEST_F(Accounts, AnOrderTravelsAsItsTextAndARepeatIsResubmit) {
   EXPECT_EQ(repeat.errorcode(), ErrorCode::Resubmit);
 }
 
+TEST_F(Accounts, EachHandlerMapsTheServersCodes) {
+  SignIn();
+  const std::string nickname = net().userdata.nickname;
+  struct Case {
+    const char* what;
+    const char* route;
+    engine::Json answer;
+    std::function<void(Network::Callback)> call;
+    int calls;
+    bool ok;
+    int errorcode;       // when !ok
+    const char* member;  // when ok: a member of the reply and its text
+    const char* text;
+  };
+  Network& n = net();
+  const Case cases[] = {
+      {"nickname taken",
+       "setnickname",
+       {{"code", -1}},
+       [&](Network::Callback cb) { n.SetNickname("Taken", cb); },
+       1,
+       false,
+       ErrorCode::Exists,
+       "",
+       ""},
+      {"nickname, no account",
+       "setnickname",
+       {{"code", -2}},
+       [&](Network::Callback cb) { n.SetNickname("X", cb); },
+       1,
+       false,
+       ErrorCode::NotExist,
+       "",
+       ""},
+      {"nickname, unlisted code",
+       "setnickname",
+       {{"code", 3}},
+       [&](Network::Callback cb) { n.SetNickname("X", cb); },
+       0,
+       false,
+       0,
+       "",
+       ""},
+      {"game login busy",
+       "serloginurl",
+       {{"code", -1}},
+       [&](Network::Callback cb) { n.Login_Server("s4", cb); },
+       1,
+       false,
+       ErrorCode::Busy,
+       "",
+       ""},
+      {"game login banned",
+       "serloginurl",
+       {{"code", -3}},
+       [&](Network::Callback cb) { n.Login_Server("s4", cb); },
+       1,
+       false,
+       ErrorCode::Ban,
+       "",
+       ""},
+      {"game login, no account",
+       "serloginurl",
+       {{"code", -4}},
+       [&](Network::Callback cb) { n.Login_Server("s4", cb); },
+       1,
+       false,
+       ErrorCode::NotExist,
+       "",
+       ""},
+      {"game login, unlisted code",
+       "serloginurl",
+       {{"code", 7}},
+       [&](Network::Callback cb) { n.Login_Server("s4", cb); },
+       0,
+       false,
+       0,
+       "",
+       ""},
+      {"gift code banned",
+       "card_use",
+       {{"code", -2}},
+       [&](Network::Callback cb) { n.LibaoCard("X", cb); },
+       1,
+       false,
+       ErrorCode::Ban,
+       "",
+       ""},
+      {"gift code unknown",
+       "card_use",
+       {{"code", -4}},
+       [&](Network::Callback cb) { n.LibaoCard("X", cb); },
+       1,
+       false,
+       ErrorCode::NotExist,
+       "",
+       ""},
+      {"no new activities",
+       "huodongurl",
+       {{"code", -1}},
+       [&](Network::Callback cb) { n.GetHuodong(0, cb); },
+       1,
+       true,
+       0,
+       "info",
+       "没有新的活动数据"},
+      {"level save refused",
+       "savelevel",
+       {{"code", -1}},
+       [&](Network::Callback cb) { n.SaveLevel("7", "data", cb); },
+       1,
+       true,
+       0,
+       "msg",
+       "更新失败"},
+      {"no level data",
+       "getlevel",
+       {{"code", -1}},
+       [&](Network::Callback cb) { n.GetLevelConfig("fresh", 1, 5, cb); },
+       1,
+       true,
+       0,
+       "info",
+       "无数据"},
+      {"save refused with another ver",
+       "savedataurl",
+       {{"code", -2}, {"ver", "7"}},
+       [&](Network::Callback cb) { n.SaveData(TestRecord{}, cb); },
+       1,
+       true,
+       0,
+       "ver",
+       "7"},
+      {"order, unlisted code",
+       "addorder",
+       {{"code", 0}},
+       [&](Network::Callback cb) { n.NewPayOrder(Network::Order{}, cb); },
+       0,
+       false,
+       0,
+       "",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server_->pushAnswer(c.route, c.answer);
+    Result r;
+    c.call(r.callback());
+    Settle();
+    ASSERT_EQ(r.calls, c.calls);
+    if (!c.calls) continue;
+    EXPECT_EQ(r.ok, c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(r.errorcode(), c.errorcode);
+    } else {
+      ASSERT_TRUE(r.obj);
+      EXPECT_EQ(engine::jsonGetString(*r.obj, c.member), c.text);
+    }
+  }
+  EXPECT_EQ(net().userdata.nickname, nickname);
+  // A load answered -2.
+  server_->pushAnswer("loaddataurl", {{"code", -2}});
+  Network::JObject obj;
+  net().LoadData<TestRecord>(
+      [&](bool ok, const Network::JObject& o, const std::optional<TestRecord>&) {
+        EXPECT_FALSE(ok);
+        obj = o;
+      });
+  Settle();
+  ASSERT_TRUE(obj);
+  EXPECT_EQ(engine::jsonGetInt(*obj, "errorcode"), ErrorCode::NoNetwork);
+  EXPECT_EQ(engine::jsonGetString(*obj, "error"), "您的网络不稳定,与服务器断开连接 1003");
+}
+
 TEST_F(Accounts, ARequestWithoutABaseAddressSendsNothingAndFailsAfterItsBudget) {
   // LoadData before any game-server login: 16 exchanges, each followed by 8 s.
   int calls = 0;
