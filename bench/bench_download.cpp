@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::sort(growth.begin(), growth.end());
-  std::printf("download_over_curl=%.2f download_rss_growth_mb=%.0f\n", a->second / b->second,
+  std::printf("download_over_curl=%.2f download_rss_growth_mb=%.1f\n", a->second / b->second,
               growth[growth.size() / 2]);
   return 0;
 }
