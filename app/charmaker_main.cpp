@@ -60,13 +60,14 @@ int main(int argc, char** argv) {
         }
       });
     }
-    if (!engine::platform::loadPackagedScene(scene, "Scenes/Main", err)) {
-      // Without the game's scene the loop still runs, on an empty scene.
-      engine::logWarning(err);
-      scene.notifyLoaded();
+    if (engine::platform::loadPackagedScene(scene, "Scenes/Main", err)) {
+      engine::platform::Runner runner(scene, options);
+      status = runner.run();
+    } else {
+      // Without the game's scene there is no game to run.
+      engine::logError(err);
+      status = engine::platform::kExitFailed;
     }
-    engine::platform::Runner runner(scene, options);
-    status = runner.run();
     scene.shutdown();
   }
   standins::shutdownSdkStandin();

@@ -11,6 +11,7 @@
 
 #include "data/player/DataManager.h"
 #include "data/tables/Tables.h"
+#include "engine/core/utf8.h"
 #include "engine/render/graphic.h"
 #include "engine/render/text.h"
 #include "engine/ui/text.h"
@@ -138,21 +139,7 @@ float sumAdvances(const engine::Text* text, std::string_view s) {
 
 std::string utf8(char32_t c) {
   std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  engine::appendUtf8(out, c);
   return out;
 }
 

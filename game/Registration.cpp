@@ -5,6 +5,7 @@
 #include "framework/FrameworkRegistration.h"
 #include "framework/MyShader.h"
 #include "menus/MenuRegistration.h"
+#include "minigames/MinigameRegistration.h"
 #include "server/Network.h"
 #include "server/ServerRegistration.h"
 #include "testscenes/TestSceneRegistration.h"
@@ -17,6 +18,7 @@ void registerGameComponents() {
   registerFrameworkComponents();
   registerEditorComponents();
   registerMenuComponents();
+  registerMinigameComponents();
   registerServerComponents();
   registerTestSceneComponents();
 }

@@ -33,23 +33,11 @@ engine::Image CameraCapture::RenderTarget(engine::Canvas* canvas) {
   // Only the photographed window is ever read: it alone gets the black background.
   const engine::RectI window{kCropX, kCropTopRow, kCropWidth, kCropHeight};
   engine::fillRect(target.image, window, engine::Color::black());
-  if (!canvas || !canvas->object()) return std::move(target.image);
-  engine::SceneObject* o = canvas->object();
+  if (!canvas) return std::move(target.image);
   // The canvas is laid out for the target for this one drawing, then put back.
-  const engine::RectData saved = o->rectData();
-  const float savedZ = o->localZ();
-  const engine::Vec3 savedScale = o->localScale();
-  const engine::Quat savedRotation = o->localRotation();
-  const float savedFactor = canvas->scaleFactor();
-  canvas->layout(kTargetWidth, kTargetHeight);
   target.pushClip(window);
-  engine::renderCanvas(*canvas, target);
+  engine::renderCanvasLaidOutFor(*canvas, target);
   target.popClip();
-  o->rectData() = saved;
-  o->setLocalScale(savedScale);
-  o->setLocalRotation(savedRotation);
-  o->setLocalPosition({o->localPosition().x, o->localPosition().y, savedZ});
-  canvas->setScaleFactor(savedFactor);
   return std::move(target.image);
 }
 

@@ -2,25 +2,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "framework/panels/UIFacade.h"
 
 std::size_t UIArchiveChange::Utf16Length(std::string_view utf8) {
-  std::size_t units = 0;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    std::size_t len = c < 0x80           ? 1
-                      : (c >> 5) == 0x6  ? 2
-                      : (c >> 4) == 0xE  ? 3
-                      : (c >> 3) == 0x1E ? 4
-                                         : 1;
-    if (i + len > utf8.size()) len = 1;
-    units += len == 4 ? 2 : 1;
-    i += len;
-  }
-  return units;
+  return engine::countUtf16Units(utf8);
 }
 
 bool UIArchiveChange::AcceptsName(const std::string& typed, const std::string& old) {

@@ -29,9 +29,11 @@
 #include <vector>
 
 #include "engine/codec/json.h"
+#include "engine/core/log.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/task.h"
 #include "framework/ActionLog.h"
+#include "server/ErrorCode.h"
 
 class KypFW;
 namespace engine::net {
@@ -206,7 +208,146 @@ class Network {
   // The engine's platform number, as the forms send it.
   static std::string PlatformNumber();
 
+  // ==== accounts, cloud saves, rankings, mail, levels, content updates, orders
+  // (NetworkAccounts.cpp, NetworkServices.cpp, NetworkDownload.cpp)
+
+  // ---- accounts and the game-server login
+  // Login and registration store the account, token and password only on code 1.
+  // An empty password at Login: a log line, nothing sent, no callback.
+  void Login(const std::string& uname, const std::string& pwd, Callback callback);
+  void Register(const std::string& uname, const std::string& pwd, Callback callback);
+  void GetServerList(Callback callback);
+  // Points cur_serverurl at the server `scode` ("" : the login reply's) and logs in there.
+  // A code that is not a DNS label fails with Fail: nothing sent, cur_serverurl kept.
+  void Login_Server(const std::string& scode, Callback callback);
+  void SetNickname(const std::string& nickname, Callback callback);
+  // [A-Za-z0-9-]{1,63}
+  static bool IsServerCode(std::string_view code);
+  // md5 of the deployment setting lverToken.
+  static std::string LverDigest();
+
+  // ---- cloud saves: one value packed as a gzip-compressed document, Base64 in the form
+  template <class T>
+  using LoadCallback = std::function<void(bool ok, const JObject& obj, const std::optional<T>&)>;
+  // T converts to and from engine::Json (nlohmann's to_json / from_json).
+  template <class T>
+  void SaveData(const T& playerdata, Callback callback, const Form& otherParam = {}) {
+    SaveDataJson(engine::Json(playerdata), std::move(callback), otherParam);
+  }
+  template <class T>
+  void LoadData(LoadCallback<T> callback) {
+    LoadDataJson([callback = std::move(callback)](bool ok, const JObject& obj,
+                                                  const std::optional<engine::Json>& value) {
+      if (!callback) return;
+      std::optional<T> out;
+      if (value) {
+        try {
+          out = value->get<T>();
+        } catch (const std::exception& e) {
+          engine::logError(std::string("Network.LoadData: 档案内容无法读取: ") + e.what());
+          callback(false, error_msg(ErrorCode::Fail), std::nullopt);
+          return;
+        }
+      }
+      callback(ok, obj, out);
+    });
+  }
+  void SaveDataJson(const engine::Json& value, Callback callback, const Form& otherParam = {});
+  void LoadDataJson(LoadCallback<engine::Json> callback);
+  // The largest inflated save document taken.
+  static constexpr std::size_t SaveCap = 8u << 20;
+  // The save blob of a value, and the value of a blob (none: bad Base64, gzip, size or
+  // document).
+  static std::string PackSave(const engine::Json& value);
+  static std::optional<engine::Json> UnpackSave(std::string_view blob);
+
+  // ---- rankings
+  void UploadPM(int pmtype, std::int64_t ceng, std::int64_t endtime, Callback callback);
+  void UploadPM(int pmtype, std::int64_t ceng, std::int64_t endtime, const std::string& ext1,
+                Callback callback);
+  void UploadPM(int pmtype, std::int64_t ceng, std::int64_t endtime, const std::string& ext1,
+                const std::string& ext2, Callback callback);
+  void GetPM(int pmtype, const std::string& country, const std::string& continent,
+             Callback callback, bool needsum = false, int count = 100, int start = 0);
+  void GetPMHist(int pmtype, std::int64_t endtime, const std::string& country,
+                 const std::string& continent, Callback callback, int count = 100, int start = 0);
+  void GetMatch(int pmtype, int ceng, const std::string& country, const std::string& continent,
+                Callback callback, int count = 10);
+
+  // ---- mail, notices, gift codes, activities
+  void LibaoCard(const std::string& card_code, Callback callback);
+  void GetMail(std::int64_t lastid, const std::string& language, Callback callback);
+  void GetMail(std::int64_t lastid, Callback callback) { GetMail(lastid, "", std::move(callback)); }
+  void GetNotice(std::int64_t lastid, const std::string& language, Callback callback);
+  void GetNotice(std::int64_t lastid, Callback callback) {
+    GetNotice(lastid, "", std::move(callback));
+  }
+  void GetHuodong(std::int64_t last, Callback callback);
+
+  // ---- level configuration and level saves
+  void GetLevelConfig(Callback callback);
+  void GetLevelConfig(const std::string& mode, std::int64_t startNum, std::int64_t limit,
+                      Callback callback = {});
+  std::optional<engine::Json> GetLevelByNum(const std::string& mode, std::int64_t num) const;
+  void SaveLevel(const std::string& levelid, const std::string& leveldata, Callback callback);
+  void LoadLevel(const std::string& levelid, Callback callback);
+
+  // ---- content updates and ranged downloads
+  struct UpdateList {
+    std::int32_t ver = 0;
+    std::string abname;
+  };
+  struct DownloadData {
+    std::int32_t index = 0;
+    std::int32_t FileCount = 0;
+    std::string ABName;
+    std::int64_t Downloaded = 0;
+    std::int64_t Total = 0;  // 0: the end marker of a walk
+  };
+  using UpdateListCallback =
+      std::function<void(bool ok, const std::optional<std::vector<UpdateList>>& list)>;
+  using DownloadCallback = std::function<void(const DownloadData&)>;
+  using ProgressCallback = std::function<void(std::int64_t now, std::int64_t total)>;
+  void CheckUpdate(const std::string& code, UpdateListCallback callback);
+  void DownloadUpdate(std::vector<UpdateList> list, DownloadCallback callback, int index = 0);
+  // Starts the ranged download of `url` into `filePath` as a task of KypFW. A second
+  // download of a path that is downloading is ignored.
+  void DownloadFile(const std::string& url, const std::string& filePath, ProgressCallback callBack);
+  static engine::Task CorDownloadFile(std::string url, std::string filePath,
+                                      ProgressCallback callBack);
+  // The one checked join of a server-supplied relative name under the data folder: no
+  // absolute path, empty, "." or ".." part, backslash, NUL or control character, and no
+  // existing part that is a symbolic link. None (logged by the callers) when refused.
+  static std::optional<std::string> DataPath(std::string_view relative);
+  // Whether a download of that path is running.
+  static bool IsDownloading(const std::string& filePath);
+  // The downloads running (each has at most one exchange in flight).
+  static std::size_t DownloadsRunning();
+
+  // ---- orders
+  struct Order {
+    std::string sdk = "2";
+    std::string scode = "scode";
+    std::string username = "username";
+    std::int64_t setup = 0;
+    std::string channel = "channel";
+    std::string version = "1.0.0";
+    std::string order = "订单号";
+    std::string openid;
+    std::string libaoid = "0";
+    std::string proid;
+    std::string ToString() const;
+  };
+  void NewPayOrder(const Order& order, Callback callback);
+
  private:
+  // A game-server request: cur_serverurl + path + paramsip + query. Without a base
+  // address nothing is sent: each exchange fails as a transport failure.
+  void PostGameServer(const std::string& path, Form& form, const std::vector<std::string>& filter,
+                      std::int64_t time, int retry, const std::string& body, Callback callback);
+  void FailUnsent(int retry, Callback callback);
+  void RunWalk(std::shared_ptr<std::vector<UpdateList>> list, DownloadCallback callback, int index);
+
   friend class KypFW;
   struct Retry;
   void StartExchange(const std::shared_ptr<Retry>& r);

@@ -1,6 +1,7 @@
 # The package folder beside the executables (the build's app/ folder):
 #   app/package/Resources/   assets/Resources/ copied as it stands, plus the generated
-#                            Sound/*.wav and Atlas/UI.bytes (the UI atlas)
+#                            Sound/*.wav, Atlas/UI.bytes (the UI atlas) and
+#                            Minigames/Jigsaw/*.png (the jigsaw's picture and pieces)
 #   app/package/assets/      the streaming-assets folder: the bundles "chosepanelicon"
 #                            (the content atlas) and "modelpanelicon" (the model atlas)
 #   app/settings/deployment.json
@@ -12,7 +13,11 @@ set(_content_out ${CMAKE_BINARY_DIR}/content)
 set(_package_res ${CHARMAKER_PACKAGE_DIR}/Resources)
 set(_package_assets ${CHARMAKER_PACKAGE_DIR}/assets)
 set(_settings_src ${PROJECT_SOURCE_DIR}/assets/settings/deployment.json)
-set(_generated_resources Atlas/UI.bytes Sound/BGM.wav Sound/点击按钮.wav Sound/换装.wav)
+set(_generated_resources Atlas/UI.bytes Sound/BGM.wav Sound/点击按钮.wav Sound/换装.wav
+  Minigames/Jigsaw/picture.png)
+foreach(i RANGE 8)
+  list(APPEND _generated_resources Minigames/Jigsaw/piece${i}.png)
+endforeach()
 
 list(TRANSFORM _generated_resources PREPEND ${_package_res}/ OUTPUT_VARIABLE _generated_files)
 set(_bundles)
@@ -28,7 +33,7 @@ if(CHARMAKER_CONTENT_FROM)
   add_custom_command(
     OUTPUT ${_content_out}/generated.stamp
     BYPRODUCTS ${_generated_files}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_content_out} ${_package_res}/Atlas ${_package_res}/Sound ${_package_assets}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_content_out} ${_package_res}/Atlas ${_package_res}/Sound ${_package_res}/Minigames/Jigsaw ${_package_assets}
     ${_copy_cmds}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_from}/app/package/assets/chosepanelicon
             ${_from}/app/package/assets/modelpanelicon ${_package_assets}

@@ -34,6 +34,12 @@ const char* javaKindName(JavaKind kind) {
 
 // ---- JavaValue ----
 
+JavaValue::JavaValue(const JavaValue& other) = default;
+JavaValue::JavaValue(JavaValue&& other) noexcept = default;
+JavaValue& JavaValue::operator=(const JavaValue& other) = default;
+JavaValue& JavaValue::operator=(JavaValue&& other) noexcept = default;
+JavaValue::~JavaValue() = default;
+
 bool JavaValue::asBool() const {
   auto* b = std::get_if<bool>(&v_);
   return b && *b;

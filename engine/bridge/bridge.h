@@ -42,11 +42,18 @@ class JavaValue {
   JavaValue(std::string v) : v_(std::move(v)) {}
   JavaValue(std::string_view v) : v_(std::string(v)) {}
   JavaValue(std::vector<std::int64_t> v) : v_(std::move(v)) {}
+  // A null pointer is the Java null.
   template <class T>
-  requires std::is_base_of_v<JavaProxy, T> JavaValue(std::shared_ptr<T> p) {
-    if (p) v_ = std::shared_ptr<JavaProxy>(std::move(p));
-  }
+  requires std::is_base_of_v<JavaProxy, T> JavaValue(std::shared_ptr<T> p)
+      : v_(fromProxy(std::shared_ptr<JavaProxy>(std::move(p)))) {}
   static JavaValue Long(std::int64_t v) { return JavaValue(v); }
+  // Out of line: the variant's copy, move and destruction inlined at every call site
+  // made GCC 12 report uninitialized members of alternatives that are not held.
+  JavaValue(const JavaValue& other);
+  JavaValue(JavaValue&& other) noexcept;
+  JavaValue& operator=(const JavaValue& other);
+  JavaValue& operator=(JavaValue&& other) noexcept;
+  ~JavaValue();
 
   JavaKind kind() const { return static_cast<JavaKind>(v_.index()); }
   bool isNull() const { return kind() == JavaKind::Null; }
@@ -69,9 +76,13 @@ class JavaValue {
   bool operator==(const JavaValue& other) const = default;
 
  private:
-  std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string,
-               std::vector<std::int64_t>, std::shared_ptr<JavaProxy>>
-      v_;
+  using Variant = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double,
+                               std::string, std::vector<std::int64_t>, std::shared_ptr<JavaProxy>>;
+  static Variant fromProxy(std::shared_ptr<JavaProxy> p) {
+    if (!p) return Variant();
+    return Variant(std::in_place_type<std::shared_ptr<JavaProxy>>, std::move(p));
+  }
+  Variant v_;
 };
 
 using JavaArgs = std::vector<JavaValue>;

@@ -13,7 +13,7 @@ namespace engine {
 // Replaces the file at `path` with `bytes` so that the old content stays intact until the
 // new one is complete: the bytes go to a temporary file in the same folder, named
 // "<name>.tmp-<pid>-<n>" (never ending in ".txt"), which is flushed to disk and renamed
-// over the target, then the folder is flushed. On a failure before the rename the
+// over the target (the folder is not flushed). On a failure before the rename the
 // temporary file is removed, the old file is left as it was and false is returned with a
 // message in *err.
 bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes,

@@ -3,53 +3,11 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/utf8.h"
+
 namespace engine {
 
 namespace {
-
-bool validUtf8(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const std::size_t n = s.size();
-  std::size_t i = 0;
-  while (i < n) {
-    // Plain ASCII (the bulk of Base64 thumbnails) is checked eight bytes at a time.
-    while (n - i >= 8) {
-      std::uint64_t block;
-      std::memcpy(&block, p + i, 8);
-      if (block & 0x8080808080808080ull) break;
-      i += 8;
-    }
-    if (i >= n) break;
-    const unsigned c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len = 0;
-    std::uint32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (n - i < len) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += len;
-  }
-  return true;
-}
 
 const char* tagName(std::uint8_t tag) {
   switch (static_cast<RecordTag>(tag)) {
@@ -146,7 +104,7 @@ void RecordWriter::writeDouble(double v) {
 void RecordWriter::writeString(std::string_view utf8) {
   if (!ok()) return;
   if (utf8.size() > std::numeric_limits<std::uint32_t>::max()) return fail("string too long");
-  if (!validUtf8(utf8)) return fail("string is not valid UTF-8");
+  if (!isValidUtf8(utf8)) return fail("string is not valid UTF-8");
   if (!startValue(RecordTag::String)) return;
   putU32(static_cast<std::uint32_t>(utf8.size()));
   out_.insert(out_.end(), utf8.begin(), utf8.end());
@@ -181,7 +139,7 @@ void RecordWriter::endList() {
 
 void RecordWriter::beginRecord(std::string_view type) {
   if (!ok()) return;
-  if (type.empty() || type.size() > std::numeric_limits<std::uint32_t>::max() || !validUtf8(type))
+  if (type.empty() || type.size() > std::numeric_limits<std::uint32_t>::max() || !isValidUtf8(type))
     return fail("bad record type name");
   if (static_cast<int>(frames_.size()) >= maxDepth_)
     return fail("nesting deeper than " + std::to_string(maxDepth_));
@@ -328,7 +286,7 @@ bool RecordReader::readString(std::string& v) {
   const std::uint32_t n = getU32();
   if (!need(n, "string")) return false;
   const std::string_view s(reinterpret_cast<const char*>(data_.data() + pos_), n);
-  if (!validUtf8(s)) {
+  if (!isValidUtf8(s)) {
     fail("string is not valid UTF-8");
     return false;
   }

@@ -8,7 +8,7 @@
 #if defined(__GLIBC__)
 #include <cxxabi.h>
 #include <execinfo.h>
-#define CHARMAKER_HAS_BACKTRACE 1
+#define ENGINE_HAS_BACKTRACE 1
 #endif
 #include <deque>
 #include <map>
@@ -63,7 +63,7 @@ const char* logTypeName(LogType type) {
   return "Log";
 }
 
-#if defined(CHARMAKER_HAS_BACKTRACE)
+#if defined(ENGINE_HAS_BACKTRACE)
 namespace {
 // "module(mangled+0x1f) [0x...]" -> "demangled+0x1f (module)", "module(+0x1f) [...]"
 // -> "?+0x1f (module)"; other lines unchanged.

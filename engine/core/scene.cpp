@@ -109,6 +109,16 @@ void Scene::destroy(SceneObject* object, float delaySeconds) {
   destroys_.push_back({object, time_ + std::max(0.0f, delaySeconds)});
 }
 
+bool Scene::destroyPending(const SceneObject* object) const {
+  if (!object || destroys_.empty()) return false;
+  for (const DestroyEntry& e : destroys_) {
+    if (!e.object || time_ + 1e-9 < e.due) continue;
+    for (const SceneObject* o = object; o; o = o->parent())
+      if (o == e.object) return true;
+  }
+  return false;
+}
+
 void Scene::destroyImmediate(SceneObject* object) {
   if (object) destroyNow(object);
 }
@@ -400,6 +410,11 @@ void Scene::step(float dt) {
       Component* c = components_[i];
       if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
       guarded("onFixedStep", [&] { c->onFixedStep(); });
+    }
+    for (std::size_t i = 0; i < hooks_.size(); ++i) {
+      if (hooks_[i].phase != FramePhase::FixedStep) continue;
+      auto fn = hooks_[i].fn;
+      guarded("fixed-step hook", [&] { fn(kFixedStep); });
     }
   }
   if (steps == 10) fixedAccumulator_ = 0;

@@ -2,9 +2,10 @@
 // The scene: the root objects, the frame loop's steps and the game clock.
 //
 // One frame (Scene::step):
-//   input hooks -> fixed steps (0.02 s each, from an accumulator) -> pending start
-//   hooks -> per-frame hooks of every active component (creation order) -> tasks and
-//   delayed calls -> tween hooks -> deferred destroys.
+//   input hooks -> fixed steps (0.02 s each, from an accumulator: the components'
+//   fixed-step hooks, then the fixed-step frame hooks such as the physics world) ->
+//   pending start hooks -> per-frame hooks of every active component (creation
+//   order) -> tasks and delayed calls -> tween hooks -> deferred destroys.
 // Rendering is the platform's business after the step.
 #include <functional>
 #include <map>
@@ -16,7 +17,9 @@
 
 namespace engine {
 
-enum class FramePhase { Input, Tweens, Late };
+// FixedStep hooks run once per fixed step, after the components' onFixedStep, with
+// the fixed step as dt.
+enum class FramePhase { Input, FixedStep, Tweens, Late };
 
 class Scene {
  public:
@@ -43,6 +46,9 @@ class Scene {
   // Marks the object for destruction at the end of this frame (or after a delay).
   void destroy(SceneObject* object, float delaySeconds = 0);
   void destroyImmediate(SceneObject* object);
+  // Whether the object, or one of its ancestors, is marked for destruction at the end
+  // of this frame (a delayed destroy counts once it is due).
+  bool destroyPending(const SceneObject* object) const;
   // Disables every root (their components see onDisable), then destroys everything.
   void shutdown();
   bool isShutDown() const { return shutDown_; }
@@ -81,6 +87,10 @@ class Scene {
   // ---- application settings the game may change
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  // The 2D physics world's gravity, metres per second squared (100 canvas units a
+  // metre); read at every physics step.
+  Vec2 gravity2D() const { return gravity2D_; }
+  void setGravity2D(Vec2 g) { gravity2D_ = g; }
   bool multiTouchEnabled() const { return multiTouch_; }
   void setMultiTouchEnabled(bool on) { multiTouch_ = on; }
   void quit() { quitRequested_ = true; }
@@ -167,6 +177,7 @@ class Scene {
   long long frame_ = 0;
   int targetFrameRate_ = -1;
   bool multiTouch_ = true;
+  Vec2 gravity2D_{0, -9.81f};
   bool quitRequested_ = false;
   bool renderRequested_ = false;
   bool shutDown_ = false;

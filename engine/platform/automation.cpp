@@ -54,18 +54,75 @@ bool anyText(std::string_view rest, CommandArgs& a, std::string&) {
   return true;
 }
 
-bool wholePath(std::string_view rest, CommandArgs& a, std::string&) {
-  a.path = rest;
+// The one rule for a path (a scene path or a file): a quoted string ("Canvas/BG/
+// Scroll View"), or an unquoted one that ends at the first space, except as the
+// command's last argument, where it runs to the end of the line. `after` is what
+// follows it (without the separating space).
+bool takePath(std::string_view rest, bool last, std::string& path, std::string_view& after,
+              std::string& err) {
+  after = {};
+  if (!rest.empty() && rest[0] == '"') {
+    const auto close = rest.find('"', 1);
+    if (close == std::string_view::npos) {
+      err = "the quoted path has no closing quote";
+      return false;
+    }
+    path = rest.substr(1, close - 1);
+    rest.remove_prefix(close + 1);
+    if (!rest.empty() && rest[0] != ' ') {
+      err = "a space must follow the quoted path";
+      return false;
+    }
+    if (!rest.empty()) after = rest.substr(1);
+  } else if (last) {
+    path = rest;
+  } else {
+    const auto sp = rest.find(' ');
+    path = rest.substr(0, sp);
+    if (sp != std::string_view::npos) after = rest.substr(sp + 1);
+  }
+  if (path.empty()) {
+    err = "a path is missing";
+    return false;
+  }
+  return true;
+}
+
+// A path and nothing else.
+bool onePath(std::string_view rest, CommandArgs& a, std::string& err) {
+  std::string_view after;
+  if (!takePath(rest, true, a.path, after, err)) return false;
+  if (!after.empty()) {
+    err = "text after the path";
+    return false;
+  }
+  return true;
+}
+
+// A file path and nothing else.
+bool oneFile(std::string_view rest, CommandArgs& a, std::string& err) {
+  std::string_view after;
+  if (!takePath(rest, true, a.text, after, err)) return false;
+  if (!after.empty()) {
+    err = "text after the file";
+    return false;
+  }
   return true;
 }
 
 // ------------------------------------------------------------------ commands
 
+// Numbers are read strictly (options.h): "12abc", "1.5", "nan" and values out of range
+// fail the line.
+constexpr long long kMaxFrames = 10000000;
+constexpr double kMaxWaitSeconds = 3600;
+constexpr double kMaxDistance = 100000;  // pixels
+
 bool parseFrames(std::string_view rest, CommandArgs& a, std::string& err) {
   auto words = splitWords(rest);
-  int n = words.size() == 1 ? std::atoi(words[0].c_str()) : -1;
-  if (n < 0 || n > 10000000) {
-    err = "frames takes a whole number";
+  long long n = 0;
+  if (words.size() != 1 || !parseWholeNumber(words[0], 0, kMaxFrames, n)) {
+    err = "frames takes a whole number from 0 to " + std::to_string(kMaxFrames);
     return false;
   }
   a.numbers = {static_cast<double>(n)};
@@ -80,10 +137,9 @@ bool runFrames(Runner& r, const CommandArgs& a, std::string&) {
 
 bool parseWait(std::string_view rest, CommandArgs& a, std::string& err) {
   auto words = splitWords(rest);
-  char* end = nullptr;
-  double s = words.size() == 1 ? std::strtod(words[0].c_str(), &end) : -1;
-  if (words.size() != 1 || *end || !(s >= 0 && s <= 3600)) {
-    err = "wait takes seconds";
+  double s = 0;
+  if (words.size() != 1 || !parseFiniteNumber(words[0], 0, kMaxWaitSeconds, s)) {
+    err = "wait takes seconds from 0 to 3600";
     return false;
   }
   a.numbers = {s};
@@ -94,15 +150,6 @@ bool runWait(Runner& r, const CommandArgs& a, std::string&) {
   // Half a frame of slack absorbs the rounding of the frame times.
   const double until = r.scene().time() + a.numbers[0] - 0.5 / r.options().fps;
   while (r.scene().time() < until && running(r)) r.stepFrame();
-  return true;
-}
-
-bool parseTap(std::string_view rest, CommandArgs& a, std::string& err) {
-  if (rest.empty()) {
-    err = "tap takes a path";
-    return false;
-  }
-  a.path = rest;
   return true;
 }
 
@@ -123,31 +170,62 @@ bool runTap(Runner& r, const CommandArgs& a, std::string& err) {
 }
 
 bool parseDrag(std::string_view rest, CommandArgs& a, std::string& err) {
-  auto words = splitWords(rest);
-  if (words.size() != 3) {
-    err = "drag takes a path and two distances";
+  std::string_view after;
+  if (!takePath(rest, false, a.path, after, err)) return false;
+  auto words = splitWords(after);
+  double dx = 0, dy = 0;
+  if (words.size() != 2 || !parseFiniteNumber(words[0], -kMaxDistance, kMaxDistance, dx) ||
+      !parseFiniteNumber(words[1], -kMaxDistance, kMaxDistance, dy)) {
+    err = "drag takes a path and two distances (pixels, at most 100000 either way)";
     return false;
   }
-  a.path = words[0];
-  a.numbers = {std::strtof(words[1].c_str(), nullptr), std::strtof(words[2].c_str(), nullptr)};
+  a.numbers = {dx, dy};
   return true;
+}
+
+// Presses at `from`, moves to `from + d` in eight frames and releases there.
+void dragFrom(Runner& r, EventSystem& es, Vec2 from, Vec2 d) {
+  es.pointerDown(from, 0);
+  r.stepFrame();
+  const int steps = 8;
+  for (int i = 1; i <= steps; ++i) {
+    es.pointerMove(from + d * (static_cast<float>(i) / steps), 0);
+    r.stepFrame();
+  }
+  es.pointerUp(from + d, 0);
+  r.stepFrame();
 }
 
 bool runDrag(Runner& r, const CommandArgs& a, std::string& err) {
   SceneObject* o = findObject(r, a.path, err);
   EventSystem* es = o ? eventSystem(r, err) : nullptr;
   if (!es) return false;
-  const Vec2 d{static_cast<float>(a.numbers[0]), static_cast<float>(a.numbers[1])};
-  const Vec2 p = screenCentre(*o);
-  es->pointerDown(p, 0);
-  r.stepFrame();
-  const int steps = 8;
-  for (int i = 1; i <= steps; ++i) {
-    es->pointerMove(p + d * (static_cast<float>(i) / steps), 0);
-    r.stepFrame();
+  dragFrom(r, *es, screenCentre(*o),
+           {static_cast<float>(a.numbers[0]), static_cast<float>(a.numbers[1])});
+  return true;
+}
+
+bool parseDragTo(std::string_view rest, CommandArgs& a, std::string& err) {
+  std::string_view after;
+  if (!takePath(rest, false, a.path, after, err)) return false;
+  auto words = splitWords(after);
+  double x = 0, y = 0;
+  if (words.size() != 2 || !parseFiniteNumber(words[0], -kMaxDistance, kMaxDistance, x) ||
+      !parseFiniteNumber(words[1], -kMaxDistance, kMaxDistance, y)) {
+    err = "drag-to takes a path and a screen point (pixels from the bottom left)";
+    return false;
   }
-  es->pointerUp(p + d, 0);
-  r.stepFrame();
+  a.numbers = {x, y};
+  return true;
+}
+
+bool runDragTo(Runner& r, const CommandArgs& a, std::string& err) {
+  SceneObject* o = findObject(r, a.path, err);
+  EventSystem* es = o ? eventSystem(r, err) : nullptr;
+  if (!es) return false;
+  const Vec2 from = screenCentre(*o);
+  const Vec2 to{static_cast<float>(a.numbers[0]), static_cast<float>(a.numbers[1])};
+  dragFrom(r, *es, from, to - from);
   return true;
 }
 
@@ -206,26 +284,8 @@ bool runReachability(Runner&, const CommandArgs& a, std::string&) {
   return true;
 }
 
-bool parseScreenshotFile(std::string_view rest, CommandArgs& a, std::string& err) {
-  if (rest.empty()) {
-    err = "screenshot takes a file";
-    return false;
-  }
-  a.text = rest;
-  return true;
-}
-
 bool runScreenshot(Runner& r, const CommandArgs& a, std::string& err) {
   return writeScreenshot(r.renderNow(), a.text, err);
-}
-
-bool parseDumpFile(std::string_view rest, CommandArgs& a, std::string& err) {
-  if (rest.empty()) {
-    err = "dump-tree takes a file";
-    return false;
-  }
-  a.text = rest;
-  return true;
 }
 
 bool runDumpTree(Runner& r, const CommandArgs& a, std::string& err) {
@@ -250,22 +310,11 @@ bool runExpectInactive(Runner& r, const CommandArgs& a, std::string& err) {
   return expectActive(r, a, err, false);
 }
 
-// The path is the first word (or, when it holds spaces, a quoted string); the text is
-// everything after it.
+// A path, then the expected text (the rest of the line, spaces included).
 bool parseExpectText(std::string_view rest, CommandArgs& a, std::string& err) {
-  if (!rest.empty() && rest[0] == '"') {
-    auto close = rest.find('"', 1);
-    if (close == std::string_view::npos) {
-      err = "expect-text: the quoted path has no closing quote";
-      return false;
-    }
-    a.path = rest.substr(1, close - 1);
-    a.text = close + 2 <= rest.size() ? rest.substr(close + 2) : "";
-  } else {
-    auto sp = rest.find(' ');
-    a.path = rest.substr(0, sp);
-    a.text = sp == std::string_view::npos ? "" : rest.substr(sp + 1);
-  }
+  std::string_view after;
+  if (!takePath(rest, false, a.path, after, err)) return false;
+  a.text = after;
   return true;
 }
 
@@ -292,16 +341,17 @@ bool runQuit(Runner& r, const CommandArgs&, std::string&) {
 const AutomationCommand kCommands[] = {
     {"frames", parseFrames, runFrames},
     {"wait", parseWait, runWait},
-    {"tap", parseTap, runTap},
+    {"tap", onePath, runTap},
     {"drag", parseDrag, runDrag},
+    {"drag-to", parseDragTo, runDragTo},
     {"type", anyText, runType},
     {"key", anyText, runKey},
     {"focus", parseFocus, runFocus},
     {"reachability", parseReachabilityArg, runReachability},
-    {"screenshot", parseScreenshotFile, runScreenshot},
-    {"dump-tree", parseDumpFile, runDumpTree},
-    {"expect-active", wholePath, runExpectActive},
-    {"expect-inactive", wholePath, runExpectInactive},
+    {"screenshot", oneFile, runScreenshot},
+    {"dump-tree", oneFile, runDumpTree},
+    {"expect-active", onePath, runExpectActive},
+    {"expect-inactive", onePath, runExpectInactive},
     {"expect-text", parseExpectText, runExpectText},
     {"quit", anyText, runQuit},
 };
@@ -318,7 +368,8 @@ void dumpObject(const SceneObject& o, int depth, std::ostringstream& out) {
   if (auto* t = o.getComponent<Text>()) out << " text=\"" << t->text << "\"";
   for (auto* a : o.getComponents<AudioSource>())
     if (a->isPlaying()) out << " playing=\"" << a->playingClipName() << "\"";
-  out << "\n";
+  const Vec2 c = screenCentre(o);
+  out << " centre=(" << c.x << ", " << c.y << ")\n";
   for (int i = 0; i < o.childCount(); ++i) dumpObject(*o.child(i), depth + 1, out);
 }
 

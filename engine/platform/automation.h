@@ -45,8 +45,8 @@ bool runAutomationLine(Runner& runner, const std::string& line, std::string& err
 int runAutomationScript(Runner& runner, const std::vector<std::string>& lines, std::string& err);
 
 // The scene tree, one object a line (indented two spaces a level) with its active
-// flags, component types, a Text's text and the clips its audio sources play, then
-// the bridge overlays.
+// flags, component types, a Text's text, the clips its audio sources play and its
+// screen centre (the point tap, drag and drag-to press), then the bridge overlays.
 std::string dumpSceneTree(const Scene& scene);
 
 }  // namespace engine::platform

@@ -5,6 +5,7 @@
 #include "engine/codec/png.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/physics/physics2d.h"
 #include "engine/render/graphic.h"
 #include "engine/res/assets.h"
 #include "engine/res/atlas_set.h"
@@ -100,6 +101,7 @@ void initEngine() {
     registerGraphicComponents();
     registerWidgetComponents();
     registerAudioComponents();
+    registerPhysicsComponents();
   }
   auto& assets = AssetRegistry::instance();
   assets.setLoader("sprite", loadSprite);

@@ -1,5 +1,7 @@
 #include "engine/platform/options.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,9 +27,8 @@ const EngineOption kEngineOptions[] = {
      }},
     {"--frames", "N",
      [](const char* v, RunOptions& o, std::string& err) {
-       char* end = nullptr;
-       long n = std::strtol(v, &end, 10);
-       if (!*v || *end || n < 0 || n > 100000000) {
+       long long n = 0;
+       if (!parseWholeNumber(v, 0, 100000000, n)) {
          err = "--frames takes a whole number";
          return false;
        }
@@ -36,13 +37,12 @@ const EngineOption kEngineOptions[] = {
      }},
     {"--fps", "F",
      [](const char* v, RunOptions& o, std::string& err) {
-       char* end = nullptr;
-       float f = std::strtof(v, &end);
-       if (!*v || *end || !(f >= 1 && f <= 1000)) {
+       double f = 0;
+       if (!parseFiniteNumber(v, 1, 1000, f)) {
          err = "--fps takes a number from 1 to 1000";
          return false;
        }
-       o.fps = f;
+       o.fps = static_cast<float>(f);
        return true;
      }},
     {"--script", "FILE",
@@ -152,6 +152,26 @@ std::string CommandLine::usage() const {
     out += " " + item;
   }
   return out + "\n";
+}
+
+bool parseWholeNumber(std::string_view text, long long min, long long max, long long& out) {
+  if (text.empty() || text[0] == '+') return false;
+  long long v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+bool parseFiniteNumber(std::string_view text, double min, double max, double& out) {
+  if (text.empty() || text[0] == '+') return false;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < min ||
+      v > max)
+    return false;
+  out = v;
+  return true;
 }
 
 bool parseOptions(int argc, char** argv, RunOptions& out, std::string& err) {

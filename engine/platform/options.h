@@ -33,6 +33,7 @@ struct RunOptions {
 
 // Exit statuses of a run.
 constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;  // the run could not do its work (no scene, no screenshot)
 constexpr int kExitBadArguments = 2;
 constexpr int kExitScriptFailed = 3;
 
@@ -64,6 +65,13 @@ class CommandLine {
   std::string program_;
   std::vector<ExtraOption> extra_;
 };
+
+// Strict number parsing for options and script commands: the whole text is the
+// number (no sign for a whole number unless min < 0, no spaces, no suffix) and it
+// lies in [min, max]; a number with a fraction or an exponent is not whole, and NaN
+// or infinity is never a number. False when refused.
+bool parseWholeNumber(std::string_view text, long long min, long long max, long long& out);
+bool parseFiniteNumber(std::string_view text, double min, double max, double& out);
 
 // Parses the engine's options alone.
 bool parseOptions(int argc, char** argv, RunOptions& out, std::string& err);

@@ -1,6 +1,6 @@
 #include "engine/platform/runner.h"
 
-#include <fstream>
+#include <filesystem>
 
 #include "engine/codec/file_io.h"
 #include "engine/codec/png.h"
@@ -100,7 +100,47 @@ int Runner::runScript(const std::vector<std::string>& lines, std::string& err) {
 
 std::string Runner::dumpTree() const { return dumpSceneTree(scene_); }
 
+bool readScript(const std::string& path, std::vector<std::string>& lines, std::string& err) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(status)) {
+    err = "the script " + path + " is not a readable file";
+    return false;
+  }
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxScriptBytes) {
+    err = "the script " + path + " is larger than 1 MiB";
+    return false;
+  }
+  auto bytes = readFile(path, kMaxScriptBytes);
+  if (!bytes) {
+    err = "cannot read the script " + path;
+    return false;
+  }
+  lines.clear();
+  std::string line;
+  for (std::uint8_t b : *bytes) {
+    if (b == '\n') {
+      lines.push_back(std::move(line));
+      line.clear();
+    } else {
+      line += static_cast<char>(b);
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return true;
+}
+
 int Runner::run() {
+  // The script is read and checked before the window opens and before any frame.
+  std::vector<std::string> script;
+  if (!opt_.script.empty()) {
+    std::string err;
+    if (!readScript(opt_.script, script, err)) {
+      logError(err);
+      return kExitBadArguments;
+    }
+  }
   if (!opt_.headless) {
     auto sdl = makeSdlWindow();
     std::string err;
@@ -115,15 +155,8 @@ int Runner::run() {
   }
   int status = kExitOk;
   if (!opt_.script.empty()) {
-    std::ifstream in(opt_.script);
-    if (!in) {
-      logError("cannot read the script " + opt_.script);
-      return kExitBadArguments;
-    }
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
     std::string err;
-    status = runScript(lines, err);
+    status = runScript(script, err);
     if (status != kExitOk) logError(err);
   }
   if (status == kExitOk) {
@@ -137,7 +170,7 @@ int Runner::run() {
     std::string err;
     if (!writeScreenshot(renderNow(), opt_.screenshot, err)) {
       logError("screenshot: " + err);
-      if (status == kExitOk) status = 1;
+      if (status == kExitOk) status = kExitFailed;
     }
   }
   if (!closed_) closeWindow();

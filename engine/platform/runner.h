@@ -6,6 +6,7 @@
 // The loop owns the clock: real time in the window; headless a manual clock that
 // advances 1/fps per frame. Headless, a frame is rendered only when a screenshot or
 // a capture asks for one.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,13 @@ class Runner {
   bool closed_ = false;
   Image lastFrame_;
 };
+
+// The largest script --script runs.
+constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;
+
+// Reads a script: a readable regular file of at most kMaxScriptBytes, one command a
+// line. False with `err` otherwise.
+bool readScript(const std::string& path, std::vector<std::string>& lines, std::string& err);
 
 // Writes a premultiplied frame as a PNG file (straight alpha). False with `err`.
 bool writeScreenshot(const Image& premultiplied, const std::string& path, std::string& err);

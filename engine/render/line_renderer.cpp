@@ -21,7 +21,7 @@ void LineRenderer::draw(RenderTarget& target) const {
   if (!(total > 0) || !std::isfinite(total)) return;
 
   const float group = groupAlpha();
-  const Affine2D toPx = target.objectToPixels(*o);
+  const Affine2D toPx = useWorldSpace ? target.worldToPixels() : target.objectToPixels(*o);
   const double scale = std::sqrt(std::abs(toPx.a * toPx.d - toPx.b * toPx.c));
   double along = 0;
   for (std::size_t i = 1; i < pts.size(); ++i) {

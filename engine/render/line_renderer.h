@@ -1,5 +1,7 @@
 #pragma once
-// A line renderer: thick segments through points in the object's local space.
+// A line renderer: thick segments through points in the object's local space, or in
+// world space (screen pixels under a canvas) with useWorldSpace. It draws on whichever
+// canvas its object is under.
 //
 // Template fields ("LineRenderer"):
 //   points      list of [x, y] or [x, y, z] (z ignored when drawing)
@@ -8,6 +10,7 @@
 //   startColor  colour at the first point (default white)
 //   endColor    colour at the last point (default white)
 //   loop        bool: also joins the last point to the first (default false)
+//   useWorldSpace  bool: the points are world positions (default false)
 //
 // Width and colour vary along the line by distance; each segment draws with the
 // values at its middle.
@@ -28,9 +31,15 @@ class LineRenderer : public Graphic {
   Color startColor = Color::white();
   Color endColor = Color::white();
   bool loop = false;
+  bool useWorldSpace = false;
 
   void setPositions(std::vector<Vec3> p) { points = std::move(p); }
   int positionCount() const { return static_cast<int>(points.size()); }
+  // Keeps the first `n` points (new ones at the origin).
+  void setPositionCount(int n) { points.resize(n < 0 ? 0 : static_cast<std::size_t>(n)); }
+  void setPosition(int index, Vec3 p) {
+    if (index >= 0 && index < positionCount()) points[static_cast<std::size_t>(index)] = p;
+  }
 
   void draw(RenderTarget& target) const override;
 

@@ -398,22 +398,26 @@ Image renderCanvasOffscreen(Canvas* canvas, int w, int h) {
     return {};
   }
   RenderTarget target(w, h);
-  if (!canvas || !canvas->object()) return std::move(target.image);
-  SceneObject* o = canvas->object();
+  if (canvas) renderCanvasLaidOutFor(*canvas, target);
+  return std::move(target.image);
+}
+
+void renderCanvasLaidOutFor(Canvas& canvas, RenderTarget& target) {
+  SceneObject* o = canvas.object();
+  if (!o) return;
   // Keep the layout to restore it afterwards.
   const RectData saved = o->rectData();
   const float savedZ = o->localZ();
   const Vec3 savedScale = o->localScale();
   const Quat savedRotation = o->localRotation();
-  const float savedFactor = canvas->scaleFactor();
-  canvas->layout(w, h);
-  renderCanvas(*canvas, target);
+  const float savedFactor = canvas.scaleFactor();
+  canvas.layout(target.width(), target.height());
+  renderCanvas(canvas, target);
   o->rectData() = saved;
   o->setLocalScale(savedScale);
   o->setLocalRotation(savedRotation);
   o->setLocalPosition({o->localPosition().x, o->localPosition().y, savedZ});
-  canvas->setScaleFactor(savedFactor);
-  return std::move(target.image);
+  canvas.setScaleFactor(savedFactor);
 }
 
 }  // namespace engine

@@ -120,4 +120,8 @@ void renderCanvas(const Canvas& canvas, RenderTarget& target);
 // restores its layout. Inactive or missing canvas: a transparent image.
 Image renderCanvasOffscreen(Canvas* canvas, int w, int h);
 
+// Lays the canvas out for the target's size, draws it alone into the target (inside
+// the target's clip, over the pixels it holds) and restores the canvas's layout.
+void renderCanvasLaidOutFor(Canvas& canvas, RenderTarget& target);
+
 }  // namespace engine

@@ -15,13 +15,11 @@
 #include <vector>
 
 #include "engine/core/image.h"
+#include "engine/core/utf8.h"  // decodeUtf8
 #include "engine/render/material.h"
 #include "engine/render/raster.h"  // Affine2D
 
 namespace engine {
-
-// Decodes UTF-8 into code points; each malformed byte becomes U+FFFD.
-std::u32string decodeUtf8(std::string_view utf8);
 
 // Vertical metrics of a font at one pixel size.
 struct FontMetrics {

@@ -235,4 +235,34 @@ SceneObject* Template::instantiate(Scene& scene, SceneObject* parent, std::strin
   return root;
 }
 
+SceneObject* Template::instantiate(Scene& scene, SceneObject* parent, Vec3 worldPosition,
+                                   const Quat& worldRotation, std::string& err) const {
+  Builder b(scene, file_);
+  scene.beginBatch();
+  SceneObject* root = nullptr;
+  bool ok = b.build(root_, parent, "", root, err) && b.wire(err);
+  if (!ok) {
+    if (root) scene.destroyImmediate(root);
+    scene.endBatch();
+    return nullptr;
+  }
+  // Placed before the creation hooks run.
+  root->setWorldRotation(worldRotation);
+  root->setWorldPosition(worldPosition);
+  scene.endBatch();
+  return root;
+}
+
+Vec3 Template::rootPosition() const {
+  float p[3] = {0, 0, 0};
+  std::string err;
+  if (auto it = root_.find("position");
+      it != root_.end() && it->is_array() && readFloats(*it, p, it->size() == 2 ? 2 : 3, err))
+    return {p[0], p[1], p[2]};
+  if (auto r = root_.find("rect"); r != root_.end() && r->is_object())
+    if (auto it = r->find("pos"); it != r->end() && readFloats(*it, p, 2, err))
+      return {p[0], p[1], 0};
+  return {0, 0, 0};
+}
+
 }  // namespace engine

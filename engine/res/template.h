@@ -23,6 +23,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
+#include "engine/res/asset_fields.h"
 
 namespace engine {
 
@@ -40,10 +41,27 @@ class Template {
   // Builds a copy under `parent` (null: the scene root). Creation hooks run once the
   // whole tree is built and wired. Null with `err` set on any error.
   SceneObject* instantiate(Scene& scene, SceneObject* parent, std::string& err) const;
+  // The same, with the copy's root put at a world position and rotation before its
+  // creation hooks run.
+  SceneObject* instantiate(Scene& scene, SceneObject* parent, Vec3 worldPosition,
+                           const Quat& worldRotation, std::string& err) const;
+  // The root's own position in the template ("position", else the rectangle's "pos"),
+  // the zero vector when it has none.
+  Vec3 rootPosition() const;
 
  private:
   Json root_;
   std::string file_;
+};
+
+using TemplatePtr = std::shared_ptr<const Template>;
+
+// A template field: {"$asset": "Prefabs/..."}, loaded through the "template" asset kind.
+template <>
+struct FieldCodec<TemplatePtr> {
+  static bool read(const Json& j, FieldContext& ctx, TemplatePtr& out, std::string& err) {
+    return readAssetField<const Template>("template", j, ctx, out, err);
+  }
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/log.h"
@@ -89,6 +91,55 @@ bool screenToLocal(const SceneObject& object, Vec2 screen, Vec2& local) {
   return std::isfinite(local.x) && std::isfinite(local.y);
 }
 
+// ---------------------------------------------------------------- polled pointer
+
+namespace {
+// The scenes' pointer states (main thread only), owned by their input hooks.
+std::unordered_map<const Scene*, PointerInput*>& pointerStates() {
+  static std::unordered_map<const Scene*, PointerInput*> states;
+  return states;
+}
+}  // namespace
+
+PointerInput::~PointerInput() {
+  auto& reg = pointerStates();
+  if (auto it = reg.find(scene_); it != reg.end() && it->second == this) reg.erase(it);
+}
+
+PointerInput& PointerInput::of(Scene& scene) {
+  if (auto* p = find(&scene)) return *p;
+  std::shared_ptr<PointerInput> owned(new PointerInput(scene));
+  pointerStates()[&scene] = owned.get();
+  PointerInput* raw = owned.get();
+  scene.addFrameHook(FramePhase::Input, [owned = std::move(owned)](float) { owned->latch(); });
+  return *raw;
+}
+
+PointerInput* PointerInput::find(const Scene* scene) {
+  auto& reg = pointerStates();
+  auto it = reg.find(scene);
+  return it == reg.end() ? nullptr : it->second;
+}
+
+void PointerInput::down(Vec2 p) {
+  pendingDown_ = pendingHeld_ = true;
+  pendingPosition_ = p;
+}
+void PointerInput::move(Vec2 p) { pendingPosition_ = p; }
+void PointerInput::up(Vec2 p) {
+  pendingUp_ = true;
+  pendingHeld_ = false;
+  pendingPosition_ = p;
+}
+
+void PointerInput::latch() {
+  wentDown_ = pendingDown_;
+  wentUp_ = pendingUp_;
+  held_ = pendingHeld_;
+  position_ = pendingPosition_;
+  pendingDown_ = pendingUp_ = false;
+}
+
 EventSystem* EventSystem::of(Scene* scene) {
   if (!scene) return nullptr;
   if (SceneObject* o = scene->find("EventSystem"))
@@ -111,9 +162,18 @@ void EventSystem::enqueue(QueuedEvent e) {
   queue_.push_back(std::move(e));
 }
 
-void EventSystem::pointerDown(Vec2 p, int id) { enqueue({Kind::Down, p, id, {}, Key::Enter}); }
-void EventSystem::pointerMove(Vec2 p, int id) { enqueue({Kind::Move, p, id, {}, Key::Enter}); }
-void EventSystem::pointerUp(Vec2 p, int id) { enqueue({Kind::Up, p, id, {}, Key::Enter}); }
+void EventSystem::pointerDown(Vec2 p, int id) {
+  if (id == 0 && scene()) PointerInput::of(*scene()).down(p);
+  enqueue({Kind::Down, p, id, {}, Key::Enter});
+}
+void EventSystem::pointerMove(Vec2 p, int id) {
+  if (id == 0 && scene()) PointerInput::of(*scene()).move(p);
+  enqueue({Kind::Move, p, id, {}, Key::Enter});
+}
+void EventSystem::pointerUp(Vec2 p, int id) {
+  if (id == 0 && scene()) PointerInput::of(*scene()).up(p);
+  enqueue({Kind::Up, p, id, {}, Key::Enter});
+}
 void EventSystem::textInput(const std::string& utf8) {
   if (!utf8.empty()) enqueue({Kind::Text, {}, 0, utf8, Key::Enter});
 }
@@ -257,7 +317,9 @@ PointerEvent EventSystem::makeEvent(const Pointer& p, Vec2 pos, Vec2 delta,
   e.hit = hit;
   e.dragging = p.dragging;
   Vec2 local;
-  if (p.canvas && screenToLocal(*p.canvas, pos, local))
+  if (hit && screenToLocal(*hit, pos, local))
+    e.worldPosition = hit->worldMatrix().transformPoint({local.x, local.y, 0});
+  else if (p.canvas && screenToLocal(*p.canvas, pos, local))
     e.worldPosition = p.canvas->worldMatrix().transformPoint({local.x, local.y, 0});
   else
     e.worldPosition = {pos.x, pos.y, 0};

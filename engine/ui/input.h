@@ -45,8 +45,10 @@ namespace engine {
 class Graphic;
 
 struct PointerEvent {
-  Vec2 position;       // screen pixels
-  Vec3 worldPosition;  // where the pointer meets the canvas plane of the press target
+  Vec2 position;  // screen pixels
+  // Where the pointer meets the plane of the current hit (`hit`); when nothing is
+  // hit, the plane of the press target's canvas (else the topmost canvas's).
+  Vec3 worldPosition;
   Vec2 delta;          // since the previous event of this pointer (drags: see above)
   Vec2 pressPosition;  // screen pixels at the press
   int pointerId = 0;
@@ -101,6 +103,44 @@ class FocusHandler {
 // Where a screen point meets the plane z = 0 of an object's local space (orthographic
 // view along z). False when the plane is seen edge on.
 bool screenToLocal(const SceneObject& object, Vec2 screen, Vec2& local);
+
+// The primary pointer (pointer 0), polled: for components that read the pointer once a
+// frame instead of taking events. The event system's feed calls (pointerDown, pointerMove,
+// pointerUp) forward pointer 0 here as they are made, whether or not the event system
+// takes input; the state a frame sees is fixed in that frame's input phase.
+class PointerInput {
+ public:
+  ~PointerInput();
+  PointerInput(const PointerInput&) = delete;
+  PointerInput& operator=(const PointerInput&) = delete;
+
+  // The scene's pointer state, made (and hooked into its input phase) on first use.
+  static PointerInput& of(Scene& scene);
+  static PointerInput* find(const Scene* scene);
+
+  // Whether the pointer went down (went up) since the previous frame's input phase.
+  bool wentDown() const { return wentDown_; }
+  bool wentUp() const { return wentUp_; }
+  // Whether it is held down at this frame.
+  bool held() const { return held_; }
+  // Its last screen position (pixels, origin bottom left).
+  Vec2 screenPosition() const { return position_; }
+
+  // The feed.
+  void down(Vec2 screenPos);
+  void move(Vec2 screenPos);
+  void up(Vec2 screenPos);
+  // Fixes this frame's state (the input-phase hook calls this).
+  void latch();
+
+ private:
+  explicit PointerInput(Scene& scene) : scene_(&scene) {}
+  Scene* scene_;
+  bool wentDown_ = false, wentUp_ = false, held_ = false;
+  Vec2 position_;
+  bool pendingDown_ = false, pendingUp_ = false, pendingHeld_ = false;
+  Vec2 pendingPosition_;
+};
 
 class EventSystem : public Component {
  public:

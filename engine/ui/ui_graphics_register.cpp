@@ -2,6 +2,7 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/particles.h"
 #include "engine/core/registry.h"
+#include "engine/render/camera.h"
 #include "engine/render/graphic.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/scene_renderer.h"
@@ -79,7 +80,10 @@ void registerGraphicComponents() {
       .field("endWidth", &LineRenderer::endWidth)
       .field("startColor", &LineRenderer::startColor)
       .field("endColor", &LineRenderer::endColor)
-      .field("loop", &LineRenderer::loop);
+      .field("loop", &LineRenderer::loop)
+      .field("useWorldSpace", &LineRenderer::useWorldSpace);
+
+  reg.add<Camera>("Camera");
 
   reg.add<AnimationPlayer>("AnimationPlayer")
       .field("playOnStart", &AnimationPlayer::playOnStart)

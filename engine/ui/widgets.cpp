@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll.h"
@@ -15,38 +16,13 @@ namespace {
 
 Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-// The length of the valid UTF-8 sequence at s[i], or 0 when it is not valid.
-std::size_t sequenceLength(const std::string& s, std::size_t i) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b0 = byte(i);
-  std::size_t n;
-  if (b0 < 0x80) return 1;
-  if (b0 >= 0xC2 && b0 <= 0xDF)
-    n = 2;
-  else if (b0 >= 0xE0 && b0 <= 0xEF)
-    n = 3;
-  else if (b0 >= 0xF0 && b0 <= 0xF4)
-    n = 4;
-  else
-    return 0;
-  if (i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  unsigned char b1 = byte(i + 1);
-  if (b0 == 0xE0 && b1 < 0xA0) return 0;  // overlong
-  if (b0 == 0xED && b1 > 0x9F) return 0;  // surrogate
-  if (b0 == 0xF0 && b1 < 0x90) return 0;  // overlong
-  if (b0 == 0xF4 && b1 > 0x8F) return 0;  // above U+10FFFF
-  return n;
-}
-
 // The valid code points of `s`, without control characters when `dropControls`.
 // `bad` tells whether anything was dropped for being invalid UTF-8.
 std::string cleanUtf8(const std::string& s, bool dropControls, bool& bad) {
   std::string out;
   bad = false;
   for (std::size_t i = 0; i < s.size();) {
-    std::size_t n = sequenceLength(s, i);
+    std::size_t n = utf8SequenceLength(s, i);
     if (n == 0) {
       bad = true;
       ++i;
@@ -57,14 +33,6 @@ std::string cleanUtf8(const std::string& s, bool dropControls, bool& bad) {
     i += n;
   }
   return out;
-}
-
-// Code points of valid UTF-8.
-std::size_t codePoints(const std::string& s) {
-  std::size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
 }
 
 // The first `count` code points of valid UTF-8.
@@ -348,7 +316,7 @@ void InputField::set(std::string s, bool notify) {
   bool bad = false;
   s = cleanUtf8(s, false, bad);
   if (bad) logWarning("InputField: dropped invalid UTF-8 from the text");
-  if (characterLimit > 0 && codePoints(s) > static_cast<std::size_t>(characterLimit))
+  if (characterLimit > 0 && countCodePoints(s) > static_cast<std::size_t>(characterLimit))
     s = firstCodePoints(s, static_cast<std::size_t>(characterLimit));
   if (s == text_) {
     updateDisplay();
@@ -393,7 +361,7 @@ void InputField::onTextInput(const std::string& utf8) {
   std::string add = cleanUtf8(utf8, true, bad);
   if (bad) logWarning("InputField: dropped invalid UTF-8 from the typed text");
   if (characterLimit > 0) {
-    std::size_t have = codePoints(text_);
+    std::size_t have = countCodePoints(text_);
     std::size_t limit = static_cast<std::size_t>(characterLimit);
     if (have >= limit) return;
     add = firstCodePoints(add, limit - have);

@@ -250,7 +250,7 @@ class DropdownItem : public Component, public PointerClickHandler {
 void registerWidgetComponents();
 
 // Registers Canvas, CanvasScaler, CanvasGroup, Graphic, Image, Text, RectMask,
-// ParticleEmitter, LineRenderer and AnimationPlayer (field names in their headers).
+// ParticleEmitter, LineRenderer, AnimationPlayer and Camera (field names in their headers).
 void registerGraphicComponents();
 
 }  // namespace engine

@@ -134,7 +134,8 @@ void ServerStandin::Impl::handle(const httplib::Request& req, httplib::Response&
 
   std::unique_lock<std::mutex> lock(mutex);
   if (journalEntries.size() < kMaxJournal) {
-    journalEntries.push_back({req.method, host, req.path, query, req.body, rr.route, signOk});
+    journalEntries.push_back({req.method, host, req.path, query, req.body, rr.route, signOk,
+                              req.get_header_value("Range")});
   }
   ++routeCounts[rr.route];
 
@@ -471,9 +472,9 @@ void ServerStandin::clearJournal() {
 bool ServerStandin::writeJournal(const fs::path& file, std::string* err) const {
   std::string text;
   for (const ServerJournalEntry& e : journal()) {
-    engine::Json j = {{"method", e.method}, {"host", e.host}, {"path", e.path},
-                      {"query", e.query},   {"body", e.body}, {"route", e.route},
-                      {"signOk", e.signOk}};
+    engine::Json j = {{"method", e.method}, {"host", e.host},  {"path", e.path},
+                      {"query", e.query},   {"body", e.body},  {"route", e.route},
+                      {"signOk", e.signOk}, {"range", e.range}};
     text += engine::dumpJson(j);
     text += '\n';
   }

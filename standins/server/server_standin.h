@@ -94,6 +94,7 @@ struct ServerJournalEntry {
   std::string body;     // raw, as sent
   std::string route;    // the route name, "static" or "unknown"
   bool signOk = false;  // false also for routes that are not signed (static, unknown)
+  std::string range;    // the Range header, "" when none
 };
 
 struct ServerStandinOptions {

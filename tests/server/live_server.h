@@ -23,6 +23,7 @@ class LiveServer : public ServerEnv {
     standins::ServerStandinOptions o;
     o.signKey = kKey;
     o.hosts = {"cm", "kypfw.test", "sdk.kypfw.test"};
+    ConfigureServer(o);
     server_ = std::make_unique<standins::ServerStandin>(o);
     std::string err;
     ASSERT_TRUE(server_->start(&err)) << err;
@@ -41,6 +42,9 @@ class LiveServer : public ServerEnv {
     server_.reset();
     ServerEnv::TearDown();
   }
+
+  // Options of the stand-in beyond the hosts and the key (a static folder, say).
+  virtual void ConfigureServer(standins::ServerStandinOptions& /*o*/) {}
 
   // One frame of `dt` game seconds, then frames of no time until nothing is in flight.
   void Step(float dt = 0) {

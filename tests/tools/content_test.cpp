@@ -15,6 +15,7 @@
 #include "engine/res/resources.h"
 #include "engine/res/settings.h"
 #include "tools/content/generate.h"
+#include "tools/content/jigsaw_art.h"
 #include "tools/content/parts_art.h"
 #include "tools/content/ui_art.h"
 #include "tools/content/ui_sprites.h"
@@ -261,6 +262,39 @@ TEST(ContentSounds, TheClipsDecodeAndSoundAsIntended) {
       EXPECT_LT(std::abs(first), 600);
       EXPECT_LT(std::abs(last), 600);
     }
+  }
+}
+
+// The package's jigsaw pieces tile the package's picture, which is the generator's
+// opaque drawing of the first character.
+TEST(ContentJigsaw, ThePiecesTileThePicture) {
+  useBuiltPackage();
+  auto load = [](const std::string& name) {
+    auto bytes = engine::Resources::loadBytes(std::string(kJigsawFolder) + "/" + name, {".png"});
+    EXPECT_TRUE(bytes) << name;
+    auto img = bytes ? engine::decodePng(*bytes) : std::nullopt;
+    return img ? *img : engine::Image();
+  };
+  const engine::Image picture = load("picture");
+  ASSERT_EQ(picture.width, kJigsawColumns * kJigsawTile);
+  ASSERT_EQ(picture.height, kJigsawRows * kJigsawTile);
+  EXPECT_TRUE(picture == renderJigsawPicture());
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint8_t* p = picture.pixel(x, y);
+      ASSERT_EQ(p[3], 255) << x << ", " << y;
+      colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+    }
+  EXPECT_GT(colours.size(), 100u);  // a drawing, not a fill
+  for (int i = 0; i < kJigsawColumns * kJigsawRows; ++i) {
+    SCOPED_TRACE(i);
+    const engine::Image piece = load("piece" + std::to_string(i));
+    ASSERT_EQ(piece.width, kJigsawTile);
+    ASSERT_EQ(piece.height, kJigsawTile);
+    const int x0 = (i % kJigsawColumns) * kJigsawTile, y0 = (i / kJigsawColumns) * kJigsawTile;
+    for (int y = 0; y < kJigsawTile; y += 7)
+      ASSERT_EQ(std::memcmp(piece.pixel(0, y), picture.pixel(x0, y0 + y), kJigsawTile * 4), 0) << y;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/codec/png.h"
 #include "engine/core/log.h"
 #include "engine/res/atlas.h"
+#include "tools/content/jigsaw_art.h"
 #include "tools/content/sounds.h"
 #include "tools/content/ui_art.h"
 #include "tools/content/ui_sprites.h"
@@ -156,6 +157,13 @@ bool generateContent(const GenerateOptions& options) {
     engine::logError("content: cannot write " + uiFile.string() + ": " + err);
     return false;
   }
+  const fs::path jigsawDir = options.resources / kJigsawFolder;
+  fs::create_directories(jigsawDir, ec);
+  const engine::Image picture = renderJigsawPicture();
+  if (!writePng(jigsawDir / "picture.png", picture)) return false;
+  for (int i = 0; i < kJigsawColumns * kJigsawRows; ++i)
+    if (!writePng(jigsawDir / ("piece" + std::to_string(i) + ".png"), cutJigsawPiece(picture, i)))
+      return false;
   for (const NamedClip& c : makeSounds()) {
     const fs::path file = options.resources / "Sound" / (c.name + ".wav");
     if (!engine::writeFileAtomic(file.string(), engine::encodeWav(c.clip), &err)) {

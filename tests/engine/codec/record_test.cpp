@@ -223,13 +223,27 @@ TEST(Record, TruncatedAtEveryOffsetIsRefused) {
 
 TEST(Record, FlippedBytesNeverCrash) {
   const auto bytes = encodeSample();
+  int refused = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     for (std::uint8_t x : {0x01, 0x80, 0xFF}) {
       auto bad = bytes;
       bad[i] ^= x;
-      (void)decodeRecordFile<Everything>(bad);
+      // Either refused with a reason, or read as a record that writes back to exactly
+      // these bytes (nothing of the damage is silently dropped or invented).
+      std::string err;
+      const auto back = decodeRecordFile<Everything>(bad, &err);
+      if (!back) {
+        EXPECT_FALSE(err.empty()) << "byte " << i;
+        ++refused;
+        continue;
+      }
+      const auto again = encodeRecordFile(*back);
+      ASSERT_TRUE(again) << "byte " << i;
+      EXPECT_EQ(*again, bad) << "byte " << i << " ^ " << int{x};
     }
   }
+  // The header, the type names and the tags are checked, so most flips are refused.
+  EXPECT_GT(refused, static_cast<int>(bytes.size()));
 }
 
 TEST(Record, ForeignFilesAndOtherTypesAreRefused) {

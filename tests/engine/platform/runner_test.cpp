@@ -1,6 +1,7 @@
 #include "engine/platform/runner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,19 @@ using namespace engine::platform;
 
 namespace {
 
+// Records where a press lands and where the pointer is released.
+class PressRecorder : public Component,
+                      public PointerDownHandler,
+                      public PointerUpHandler,
+                      public DragHandler {
+ public:
+  void onPointerDown(const PointerEvent& e) override { down.push_back(e.position); }
+  void onPointerUp(const PointerEvent& e) override { up.push_back(e.position); }
+  void onDrag(const PointerEvent&) override { ++drags; }
+  std::vector<Vec2> down, up;
+  int drags = 0;
+};
+
 // A canvas with a button "Panel/Go" that hides "Panel/Target" when clicked.
 struct Fixture {
   Scene scene;
@@ -43,7 +57,19 @@ struct Fixture {
     target = scene.createUIObject("Target", panel);
     target->addComponent<Text>()->text = "hello world";
     button->onClick.addListener([this] { target->setActive(false); });
+    // A name with a space, as the game's scroll views have.
+    auto* view = scene.createUIObject("Scroll View", panel);
+    view->setSizeDelta({400, 400});
+    view->setAnchoredPosition({-200, -400});
+    auto* item = scene.createUIObject("Item", view);
+    item->setSizeDelta({100, 100});
+    item->addComponent<UIImage>();
+    item->addComponent<Button>()->onClick.addListener([this] { ++itemClicks; });
+    auto* label = scene.createUIObject("Label", view);
+    label->setAnchoredPosition({0, 150});
+    label->addComponent<Text>()->text = "two words";
   }
+  int itemClicks = 0;
 };
 
 RunOptions headless() {
@@ -70,6 +96,142 @@ TEST(Runner, ScriptTapsExpectsAndFailsNamingTheLine) {
   EXPECT_EQ(runner.runScript({"expect-active UICanvas/Panel/Target"}, err), kExitScriptFailed);
   EXPECT_EQ(runner.runScript({"tap UICanvas/Nowhere"}, err), kExitScriptFailed);
   EXPECT_NE(err.find("no object at UICanvas/Nowhere"), std::string::npos);
+}
+
+TEST(Runner, EveryPathTakesOneQuotingRule) {
+  Fixture f;
+  Runner runner(f.scene, headless());
+  const std::string view = "UICanvas/Panel/Scroll View";
+  auto dir = std::filesystem::temp_directory_path() / "charmaker-runner-paths";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "with space");
+  const std::string shot = (dir / "with space" / "a b.png").string();
+  struct Case {
+    std::string line;
+    bool ok;
+    std::string error;  // part of the message when it fails
+  };
+  const std::vector<Case> cases = {
+      {"tap \"" + view + "/Item\"", true, ""},
+      {"expect-active \"" + view + "\"", true, ""},
+      {"expect-inactive \"" + view + "\"", false, "Scroll View is active"},
+      {"expect-text \"" + view + "/Label\" two words", true, ""},
+      {"drag \"" + view + "/Item\" 300 0", true, ""},  // released elsewhere: no click
+      {"drag \"" + view + "/Nothing\" 0 -50", false, "no object at " + view + "/Nothing"},
+      {"screenshot \"" + shot + "\"", true, ""},
+      {"dump-tree \"" + (dir / "with space" / "tree.txt").string() + "\"", true, ""},
+      // Unquoted: up to the first space, or to the end as the last argument.
+      {"tap UICanvas/Panel/Go", true, ""},
+      {"drag UICanvas/Panel/Go 10 0", true, ""},
+      {"expect-active " + view, true, ""},
+      {"expect-text UICanvas/Panel/Target hello world", true, ""},
+      {"drag " + view + "/Item 0 -50", false, "drag takes a path and two distances"},
+      // Malformed quotes.
+      {"tap \"" + view, false, "no closing quote"},
+      {"drag \"" + view + "\"0 -50", false, "a space must follow"},
+      {"tap \"" + view + "/Item\" twice", false, "text after the path"},
+      {"tap \"\"", false, "a path is missing"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    const int status = runner.runScript({c.line}, err);
+    EXPECT_EQ(status, c.ok ? kExitOk : kExitScriptFailed) << c.line << ": " << err;
+    if (!c.ok) {
+      EXPECT_NE(err.find(c.error), std::string::npos) << c.line << ": " << err;
+    }
+  }
+  EXPECT_EQ(f.itemClicks, 1);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Runner, DragToPressesAtTheCentreTheTreeShowsAndReleasesAtThePoint) {
+  Fixture f;
+  auto* rec = f.scene.find("UICanvas/Panel/Go")->addComponent<PressRecorder>();
+  Runner runner(f.scene, headless());
+  const std::string tree = runner.dumpTree();
+  EXPECT_NE(tree.find("Go [active] Image, Button, ? centre=(640, 1260)"), std::string::npos)
+      << tree;
+  std::string err;
+  const long long before = f.scene.frameCount();
+  ASSERT_EQ(runner.runScript({"drag-to UICanvas/Panel/Go 100 200.5"}, err), kExitOk) << err;
+  EXPECT_EQ(f.scene.frameCount() - before, 10) << "press, eight moves, release";
+  ASSERT_EQ(rec->down.size(), 1u);
+  EXPECT_EQ(rec->down[0], (Vec2{640, 1260}));
+  ASSERT_EQ(rec->up.size(), 1u);
+  EXPECT_EQ(rec->up[0], (Vec2{100, 200.5f}));
+  EXPECT_GT(rec->drags, 0);
+  for (const char* bad : {"drag-to UICanvas/Panel/Go 100", "drag-to UICanvas/Panel/Go nan 0",
+                          "drag-to UICanvas/Panel/Nowhere 1 1", "drag-to \"UICanvas/Panel/Go 1 1"})
+    EXPECT_EQ(runner.runScript({bad}, err), kExitScriptFailed) << bad;
+}
+
+TEST(Runner, NumbersAreStrictAndBounded) {
+  Fixture f;
+  Runner runner(f.scene, headless());
+  const std::vector<std::string> bad = {"frames 12abc",
+                                        "frames 4294967297",
+                                        "frames 1.5",
+                                        "frames -1",
+                                        "frames +3",
+                                        "frames",
+                                        "frames 1 2",
+                                        "wait nan",
+                                        "wait 1e400",
+                                        "wait -0.5",
+                                        "wait 3601",
+                                        "wait 1s",
+                                        "drag UICanvas/Panel/Go nan nan",
+                                        "drag UICanvas/Panel/Go inf 0",
+                                        "drag UICanvas/Panel/Go 1e6 0",
+                                        "drag UICanvas/Panel/Go 10px 0",
+                                        "drag UICanvas/Panel/Go 5"};
+  for (const std::string& line : bad) {
+    const long long frames = f.scene.frameCount();
+    std::string err;
+    EXPECT_EQ(runner.runScript({line}, err), kExitScriptFailed) << line;
+    EXPECT_EQ(f.scene.frameCount(), frames) << line << ": nothing ran";
+  }
+  std::string err;
+  EXPECT_EQ(runner.runScript(
+                {"frames 0", "frames 3", "wait 0.05", "drag UICanvas/Panel/Go -10 5.5"}, err),
+            kExitOk)
+      << err;
+}
+
+TEST(Runner, ScriptsMustBeSmallRegularFiles) {
+  auto dir = std::filesystem::temp_directory_path() / "charmaker-runner-scripts";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "folder");
+  const auto write = [&](const char* name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return (dir / name).string();
+  };
+  const std::string good = write("good.txt", "frames 1\r\n# comment\nquit");
+  std::string oneMiB = std::string(kMaxScriptBytes - 1, '#') + "\n";
+  const std::string limit = write("limit.txt", oneMiB);
+  const std::string big = write("big.txt", oneMiB + "#");
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<std::string> lines;
+  std::string err;
+  ASSERT_TRUE(readScript(good, lines, err)) << err;
+  EXPECT_EQ(lines, (std::vector<std::string>{"frames 1\r", "# comment", "quit"}));
+  EXPECT_TRUE(readScript(limit, lines, err)) << err;
+  for (const std::string& refused :
+       {(dir / "folder").string(), (dir / "missing.txt").string(), fifo, big}) {
+    err.clear();
+    EXPECT_FALSE(readScript(refused, lines, err)) << refused;
+    EXPECT_NE(err.find(refused), std::string::npos) << err;
+  }
+  // The run refuses it with the bad-arguments status before any frame.
+  Fixture f;
+  RunOptions o = headless();
+  o.script = big;
+  Runner runner(f.scene, o);
+  EXPECT_EQ(runner.run(), kExitBadArguments);
+  EXPECT_EQ(f.scene.frameCount(), 0);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Runner, WaitAdvancesTheManualClockAndReachabilityIsSet) {
@@ -106,7 +268,7 @@ TEST(Runner, ScreenshotAndTreeDump) {
   ASSERT_TRUE(text);
   std::string s(text->begin(), text->end());
   EXPECT_NE(s.find("  Panel [active]"), std::string::npos) << s;
-  EXPECT_NE(s.find("Go [active] Image, Button"), std::string::npos) << s;
+  EXPECT_NE(s.find("Go [active] Image, Button centre=(640, 1260)"), std::string::npos) << s;
   std::filesystem::remove_all(dir);
 }
 

@@ -165,3 +165,39 @@ TEST_F(TemplateTest, NotJsonIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+class PlaceProbe : public Component {
+ public:
+  Vec3 seenAtCreation;
+  void onCreate() override { seenAtCreation = object()->worldPosition(); }
+};
+}  // namespace
+
+TEST_F(TemplateTest, ACopyCanBePlacedAtAWorldPositionWithNoRotation) {
+  ComponentRegistry::instance().add<PlaceProbe>("PlaceProbe");
+  std::string err;
+  auto tpl = Template::parse(R"({"name": "Stroke", "position": [30, 40, 5], "rotation": [0, 0, 45],
+      "components": [ {"type": "PlaceProbe"} ], "children": [ {"name": "Tip", "position": [10, 0, 0]} ]})",
+                             "stroke.json", err);
+  ASSERT_TRUE(tpl) << err;
+  EXPECT_EQ(tpl->rootPosition(), (Vec3{30, 40, 5}));
+
+  Scene scene;
+  SceneObject* parent = scene.createObject("Parent");
+  parent->setLocalPosition({100, 200, 0});
+  parent->setLocalEulerAngles({0, 0, 90});
+  parent->setLocalScale({2, 2, 1});
+  SceneObject* copy = tpl->instantiate(scene, parent, tpl->rootPosition(), Quat::identity(), err);
+  ASSERT_TRUE(copy) << err;
+  EXPECT_EQ(copy->parent(), parent);
+  const Vec3 at = copy->worldPosition();
+  EXPECT_NEAR(at.x, 30, 1e-3f);
+  EXPECT_NEAR(at.y, 40, 1e-3f);
+  EXPECT_NEAR(at.z, 5, 1e-3f);
+  EXPECT_NEAR(copy->getComponent<PlaceProbe>()->seenAtCreation.x, 30, 1e-3f);
+  // No rotation in the world: the child's offset stays along x (times the parent's scale).
+  const Vec3 tip = copy->find("Tip")->worldPosition();
+  EXPECT_NEAR(tip.x, 30 + 20, 1e-3f);
+  EXPECT_NEAR(tip.y, 40, 1e-3f);
+}

@@ -214,6 +214,20 @@ TEST(RenderOffscreen, LaysTheCanvasOutForItsOwnTargetAndRestores) {
   EXPECT_TRUE(near(at(screen, 770, 570), kGreen));  // 74 px square at the top right
   EXPECT_TRUE(near(at(screen, 715, 570), kBlack));
 
+  // Into a target of the caller's: laid out for its size, drawn only inside its clip
+  // and over the pixels it holds; the layout is back afterwards.
+  RenderTarget target(1080, 1920);
+  fillRect(target.image, {0, 0, 1080, 1920}, Color{0, 0, 1, 1});
+  target.pushClip({1000, 0, 80, 100});
+  renderCanvasLaidOutFor(*canvas, target);
+  target.popClip();
+  EXPECT_TRUE(near(at(target.image, 1030, 1870), kGreen)) << "inside the clip";
+  EXPECT_TRUE(near(at(target.image, 990, 1870), kBlue)) << "the square outside the clip";
+  EXPECT_TRUE(near(at(target.image, 500, 500), kBlue))
+      << "the canvas's empty area keeps the pixels";
+  EXPECT_NEAR(canvas->scaleFactor(), screenScale, 1e-6);
+  EXPECT_EQ(root->rect().size(), screenSize);
+
   EXPECT_TRUE(renderCanvasOffscreen(nullptr, 4, 4) == Image(4, 4));
 }
 

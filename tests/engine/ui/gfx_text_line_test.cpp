@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/text.h"
@@ -126,6 +127,48 @@ TEST(HugeGeometry, IsClampedBeforeItBecomesAnInt) {
   box->setActive(false);
   renderScene(scene, img);
   EXPECT_GT(at(img, 30, 30)[0], 150);  // still draws normally
+}
+
+TEST(LineRendererDraw, WorldSpacePointsLandOnTheScreenInAnyCanvas) {
+  struct Case {
+    const char* canvas;
+    int sortingOrder;
+    Vec2 reference;  // the canvas scaler's: the scale factor is 100 / reference.x
+  };
+  const std::vector<Case> cases = {
+      {"UICanvas", 0, {100, 60}}, {"Other", -5, {50, 30}}, {"Overlay", 7, {200, 120}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.canvas);
+    Scene scene;
+    scene.setScreenSize(100, 60);
+    SceneObject* root = scene.createUIObject(c.canvas);
+    root->addComponent<Canvas>()->sortingOrder = c.sortingOrder;
+    root->addComponent<CanvasScaler>()->referenceResolution = c.reference;
+    // Under a moved and scaled parent: world points ignore both.
+    SceneObject* o = place(scene, root, "Stroke", 7, 9, 10, 10);
+    o->setLocalScale({3, 3, 1});
+    auto* line = o->addComponent<LineRenderer>();
+    line->useWorldSpace = true;
+    line->points = {{10, 30, 1}, {90, 30, 1}};
+    line->startWidth = line->endWidth = 6;
+    Image img;
+    renderScene(scene, img);
+    EXPECT_TRUE(near(at(img, 50, 30), kWhite, 2)) << str(at(img, 50, 30));
+    EXPECT_TRUE(near(at(img, 50, 36), kBlack)) << str(at(img, 50, 36));
+    EXPECT_TRUE(near(at(img, 5, 30), kBlack));
+  }
+}
+
+TEST(CameraConversion, ScreenPointsMapToTheCanvasWorldAtTheCameraDepth) {
+  Scene scene;
+  EXPECT_EQ(Camera::main(&scene), nullptr);
+  SceneObject* off = scene.createObject("Off");
+  off->addComponent<Camera>()->setEnabled(false);
+  SceneObject* cam = scene.createObject("Main Camera");
+  cam->setLocalPosition({300, 400, -100});
+  cam->addComponent<Camera>();
+  ASSERT_EQ(Camera::main(&scene), cam->getComponent<Camera>());
+  EXPECT_EQ(Camera::main(&scene)->screenToWorldPoint({12, 34, 1}), (Vec3{12, 34, -99}));
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the mini-games' component types with the engine's component registry.
+void registerMinigameComponents();
