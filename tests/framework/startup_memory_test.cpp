@@ -11,6 +11,16 @@
 
 #include "tests/support/headless_game.h"
 
+// clang names AddressSanitizer through __has_feature, gcc through __SANITIZE_ADDRESS__.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CHARMAKER_ASAN_BUILD 1
+#endif
+#endif
+#ifndef CHARMAKER_ASAN_BUILD
+#define CHARMAKER_ASAN_BUILD 0
+#endif
+
 namespace {
 
 // The peak resident set since the last reset, in kB; resetting needs /proc/self/clear_refs.
@@ -55,6 +65,10 @@ long StartPeak(bool hugeFiles) {
 }
 
 TEST(StartupMemory, HugeFilesNamedLikeABundleOrASaveCostNoMemory) {
+#if defined(__SANITIZE_ADDRESS__) || CHARMAKER_ASAN_BUILD
+  // AddressSanitizer keeps freed memory in quarantine: peaks there measure the sanitizer.
+  GTEST_SKIP() << "peak memory is measured in the regular build";
+#endif
   StartPeak(false);  // the first start in this process loads what every start shares
   const long empty = StartPeak(false);
   const long huge = StartPeak(true);
