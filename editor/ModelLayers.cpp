@@ -107,6 +107,56 @@ void ModelItemController::SetSprite(engine::SpritePtr sprite, const std::string&
   }
   spriteName = name;
   spriteIndx = index;
+  CentreOnPicture();
+}
+
+std::optional<engine::Vec2> ModelItemController::DrawnCentre(const engine::UIImage* target) const {
+  // Own flags only: a layer is often hidden while its picture is being set.
+  if (!target || !target->sprite || !target->enabled()) return std::nullopt;
+  const engine::SceneObject* o = target->object();
+  if (!o || !o->activeSelf()) return std::nullopt;
+  if (o != rect && o->parent() != rect) return std::nullopt;
+  engine::LocalRect r = o->rect();
+  if (o != rect) {
+    const engine::Vec3 p = o->localPosition();
+    r.x += p.x;
+    r.y += p.y;
+  }
+  const engine::Sprite& sp = *target->sprite;
+  if (sp.fullW > 0 && sp.fullH > 0) {
+    // Only the stored rectangle of a trimmed picture holds pixels (y of the trim from
+    // the top of the picture).
+    const float fx = r.width / static_cast<float>(sp.fullW);
+    const float fy = r.height / static_cast<float>(sp.fullH);
+    const float top = r.y + r.height - fy * static_cast<float>(sp.trimY);
+    r.x += fx * static_cast<float>(sp.trimX);
+    r.width = fx * static_cast<float>(sp.rect.w);
+    r.height = fy * static_cast<float>(sp.rect.h);
+    r.y = top - r.height;
+  }
+  if (!(r.width > 0) || !(r.height > 0)) return std::nullopt;
+  return engine::Vec2{r.x + sp.pivotX * r.width, r.y + sp.pivotY * r.height};
+}
+
+std::optional<engine::Vec2> ModelItemController::PictureCentre() const {
+  return DrawnCentre(image);
+}
+
+void ModelItemController::CentreOnPicture() {
+  if (!rect || !rect->hasRect() || !rect->parent()) return;
+  const std::optional<engine::Vec2> centre = PictureCentre();
+  const engine::LocalRect r = rect->rect();
+  const engine::LocalRect pr = rect->parent()->rect();
+  if (!centre || !(r.width > 0) || !(r.height > 0) || !(pr.width > 0) || !(pr.height > 0)) return;
+  const engine::Vec2 c = *centre;
+  const engine::Vec2 pivot{(c.x - r.x) / r.width, (c.y - r.y) / r.height};
+  // The lower-left corner in the parent's units stays where it is: what the new pivot
+  // moves, the anchors move back.
+  const engine::Vec2 before = rect->localPosition().xy() + r.min();
+  rect->setPivot(pivot);
+  const engine::Vec2 after = rect->localPosition().xy() + rect->rect().min();
+  const engine::Vec2 d{(before.x - after.x) / pr.width, (before.y - after.y) / pr.height};
+  rect->setAnchors(rect->anchorMin() + d, rect->anchorMax() + d);
 }
 
 void ModelItemController::SetV3(float x, float y) {
@@ -200,6 +250,13 @@ void ModelEyesController::SetSprite(engine::SpritePtr first, engine::SpritePtr s
   }
   spriteName = name;
   spriteIndx = index;
+  CentreOnPicture();
+}
+
+std::optional<engine::Vec2> ModelEyesController::PictureCentre() const {
+  // The white holds the eyeball: the eye turns about the white's centre.
+  if (auto c = DrawnCentre(眼白)) return c;
+  return DrawnCentre(眼球);
 }
 
 // ---- ModelTextController
@@ -252,6 +309,11 @@ void ModelTextController::SetSprite(engine::SpritePtr sprite, const std::string&
     shapeImage->setEnabled(true);
   }
   SetColor(colorH, colorS, colorV);
+  CentreOnPicture();
+}
+
+std::optional<engine::Vec2> ModelTextController::PictureCentre() const {
+  return curGo ? DrawnCentre(curGo->getComponent<engine::UIImage>()) : std::nullopt;
 }
 
 void ModelTextController::SetColor(float h, float s, float v) {
