@@ -1,6 +1,7 @@
 # The package folder beside the executables (the build's app/ folder):
 #   app/package/Resources/   assets/Resources/ copied as it stands, plus the generated
-#                            Sound/*.wav and Atlas/UI.bytes (the UI atlas)
+#                            Sound/*.wav, Atlas/UI.bytes (the UI atlas) and the
+#                            character templates Json/<name>.json
 #   app/package/assets/      the streaming-assets folder: the bundles "chosepanelicon"
 #                            (the content atlas) and "modelpanelicon" (the model atlas)
 #   app/settings/deployment.json
@@ -12,7 +13,8 @@ set(_content_out ${CMAKE_BINARY_DIR}/content)
 set(_package_res ${CHARMAKER_PACKAGE_DIR}/Resources)
 set(_package_assets ${CHARMAKER_PACKAGE_DIR}/assets)
 set(_settings_src ${PROJECT_SOURCE_DIR}/assets/settings/deployment.json)
-set(_generated_resources Atlas/UI.bytes Sound/BGM.wav Sound/点击按钮.wav Sound/换装.wav)
+set(_generated_resources Atlas/UI.bytes Sound/BGM.wav Sound/点击按钮.wav Sound/换装.wav
+    Json/Ridad.json Json/Zodo.json Json/Rerer.json Json/Zaza.json Json/Vevedu.json)
 
 list(TRANSFORM _generated_resources PREPEND ${_package_res}/ OUTPUT_VARIABLE _generated_files)
 set(_bundles)

@@ -15,6 +15,7 @@
 #include "engine/codec/png.h"
 #include "engine/core/log.h"
 #include "engine/res/atlas.h"
+#include "tools/content/characters.h"
 #include "tools/content/sounds.h"
 #include "tools/content/ui_art.h"
 #include "tools/content/ui_sprites.h"
@@ -156,6 +157,7 @@ bool generateContent(const GenerateOptions& options) {
     engine::logError("content: cannot write " + uiFile.string() + ": " + err);
     return false;
   }
+  if (!writeCharacterTemplates(options.resources)) return false;
   for (const NamedClip& c : makeSounds()) {
     const fs::path file = options.resources / "Sound" / (c.name + ".wav");
     if (!engine::writeFileAtomic(file.string(), engine::encodeWav(c.clip), &err)) {

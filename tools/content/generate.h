@@ -9,6 +9,7 @@
 //   OUT/content/<id>.png      the chooser icon of every id
 //   RES/Atlas/UI.bytes        the UI atlas (a sprite atlas payload, see engine/res/atlas.h)
 //   RES/Sound/<name>.wav      the sound clips
+//   RES/Json/<name>.json      the character templates (tools/content/characters.h)
 // The packer turns OUT/model and OUT/content into the two bundles.
 #include <cstdint>
 #include <filesystem>
