@@ -6,6 +6,7 @@
 #include <functional>
 #include <unordered_set>
 
+#include "engine/bridge/overlay.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
@@ -164,6 +165,18 @@ void EventSystem::processEvents() {
 }
 
 void EventSystem::handle(const QueuedEvent& e) {
+  const bool pointer = e.kind == Kind::Down || e.kind == Kind::Move || e.kind == Kind::Up;
+  if (pointer && scene()) {
+    // An overlay that takes the pointer (a full-window advertisement) covers the game: the
+    // event reaches nothing below, and a press begun before it appeared ends unclicked.
+    const int h = scene()->screenHeight();
+    const int px = static_cast<int>(std::floor(e.pos.x));
+    const int py = static_cast<int>(std::floor(static_cast<float>(h) - e.pos.y));
+    if (bridge::pointerTakenAt(px, py, scene()->screenWidth(), h)) {
+      if (!pointers_.empty()) endAllPointers();
+      return;
+    }
+  }
   switch (e.kind) {
     case Kind::Down:
       handleDown(e.pos, e.pointerId);

@@ -1,7 +1,5 @@
 #include "standins/sdk/sdk_standin.h"
 
-#include "engine/codec/file_io.h"
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +12,7 @@
 #include <utility>
 
 #include "engine/bridge/overlay.h"
+#include "engine/codec/file_io.h"
 #include "engine/core/game_time.h"
 #include "engine/core/log.h"
 
@@ -366,7 +365,8 @@ struct SdkStandin::Impl : std::enable_shared_from_this<SdkStandin::Impl> {
                                 engine::bridge::OverlayRect::fractions(0, 0, 1, 1),
                                 {16, 16, 20, 235},
                                 "AD",
-                                false});
+                                false,
+                                /*takesPointer=*/true});
     // The worker holds the state alive while it runs, even if the owner goes first.
     worker = std::thread([self = shared_from_this()] { self->run(); });
     std::shared_ptr<JavaClass> c = makeClass();
