@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "engine/codec/json.h"
 #include "engine/codec/png.h"
@@ -138,6 +139,26 @@ std::shared_ptr<void> fromBundle(ABManager::Kind kind, const std::string& bundle
   return asset;
 }
 
+// Renames a data-folder bundle that failed to open to "<name>.damaged-<n>" (the first
+// free n), so that later starts take the packaged copy. A file that cannot be renamed
+// is left where it is; the caller falls back all the same.
+void SetAsideDamagedBundle(const std::filesystem::path& file, const std::string& why) {
+  const std::string name = file.filename().string();
+  std::error_code ec;
+  for (int n = 1; n <= 1000; ++n) {
+    std::filesystem::path aside = file;
+    aside += ".damaged-" + std::to_string(n);
+    if (std::filesystem::exists(aside, ec)) continue;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) break;
+    engine::logError("数据文件夹中的资源包 " + name + " 已损坏 (" + why + "), 已改名为 " +
+                     aside.filename().string() + ", 改用安装包中的资源包");
+    return;
+  }
+  engine::logError("数据文件夹中的资源包 " + name + " 已损坏 (" + why +
+                   "), 无法改名, 改用安装包中的资源包");
+}
+
 }  // namespace
 
 engine::OrderedMap<std::string, std::shared_ptr<engine::Bundle>>& ABManager::DicAssetBundle() {
@@ -183,13 +204,21 @@ std::shared_ptr<engine::Bundle> ABManager::LoadAssetBundle(const std::string& as
     engine::logError("没有设置 bundleKey, 无法打开资源包 " + assetBundleName);
     return nullptr;
   }
-  std::filesystem::path path =
+  std::string why;
+  std::optional<engine::Bundle> opened;
+  const std::filesystem::path downloaded =
       std::filesystem::path(engine::platform::dataFolder()) / assetBundleName;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec))
-    path = std::filesystem::path(GetStreamingAssetsPath()) / assetBundleName;
-  std::string why;
-  auto opened = engine::Bundle::openFile(path, *key, &why);
+  if (std::filesystem::is_regular_file(downloaded, ec)) {
+    opened = engine::Bundle::openFile(downloaded, *key, &why);
+    // A damaged download must not blank the game while the package holds a good copy:
+    // it is put aside under a name that is never opened, and the packaged one is used.
+    if (!opened) SetAsideDamagedBundle(downloaded, why);
+  }
+  if (!opened) {
+    opened = engine::Bundle::openFile(
+        std::filesystem::path(GetStreamingAssetsPath()) / assetBundleName, *key, &why);
+  }
   if (!opened) {
     engine::logError("资源包加载失败: " + assetBundleName + " (" + why + ")");
     return nullptr;

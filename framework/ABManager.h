@@ -1,7 +1,9 @@
 #pragma once
 // The asset-bundle loader. A bundle is taken from the private data folder when a file of
 // its name is there (a downloaded copy), else from the package's streaming-assets
-// folder, and opened with the deployment's bundle key. Asset names are the bundles' own
+// folder, and opened with the deployment's bundle key. A data-folder copy that is
+// refused (damaged, wrong key) is renamed "<name>.damaged-<n>" with a log line, and the
+// packaged copy is opened instead. Asset names are the bundles' own
 // lower-case project paths; each name maps to the bundle opened last that holds it.
 // Names no open bundle holds come from the packaged resources. Main thread only.
 #include <memory>
