@@ -71,11 +71,16 @@ class ModelItemController : public engine::Component {
   void CentreOnPicture();
 
  protected:
-  // The centre of the drawn pixels of the layer's picture in the layer's local units;
-  // none when the layer draws no picture.
+  // The rectangle's anchors and pivot as the template made them (taken by FindInit): the
+  // pivot moves from there, so where a layer sits never depends on its history.
+  engine::Vec2 templateAnchorMin_{0.5f, 0.5f}, templateAnchorMax_{0.5f, 0.5f};
+  engine::Vec2 templatePivot_{0.5f, 0.5f};
+
+  // The centre of the drawn pixels of the layer's picture, 0..1 of the layer's rectangle
+  // from its lower left; none when the layer draws no picture.
   virtual std::optional<engine::Vec2> PictureCentre() const;
-  // The centre of the picture of one image on this layer's object or on a direct child
-  // of it: its sprite's pivot within the stored pixels.
+  // The same for one image on this layer's object or on a direct child of it: its
+  // sprite's pivot within the stored pixels.
   std::optional<engine::Vec2> DrawnCentre(const engine::UIImage* target) const;
   // Gives the image a picture material when it has another one, then sets "_Color".
   static void PaintImage(engine::UIImage* target, float h, float s, float v);

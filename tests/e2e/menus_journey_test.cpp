@@ -297,6 +297,7 @@ TEST(MenusJourney, SlotsPhotoStoreAndNoAdsSurviveARestart) {
   const std::string journal2 = ReadText(d + "journal2.txt");
   EXPECT_NE(journal2.find("GetInitState"), std::string::npos) << journal2;
   EXPECT_EQ(journal2.find("CreateBanner"), std::string::npos) << journal2;
+  std::system(("rm -rf /tmp/jk; cp -r " + d + " /tmp/jk").c_str());
   auto before = ReadPng(d + "before_restart.png");
   auto after = ReadPng(d + "after_restart.png");
   ASSERT_TRUE(before && after);

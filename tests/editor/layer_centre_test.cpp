@@ -111,18 +111,25 @@ TEST_F(LayerCentreTest, PartsTurnAndMirrorAboutTheirOwnPicture) {
 }
 
 TEST_F(LayerCentreTest, RebuildAndCaptureTurnTheLayerInPlace) {
+  // Only rebuilds from the record put the picture on the layer here: the angle is
+  // applied before the picture is set, on a hidden layer.
   const P slot = P::眼镜;
-  Alone(slot, 0);
   auto record = Record(slot);
-  const Centroid base = AlphaCentroid(Render());
-
-  // The record restored by a rebuild: the angle is applied before the picture is set.
+  record->spriteName = Entries(slot).at(0);
+  record->spriteIndex = 0;
+  auto rebuildAlone = [&] {
+    model->UpdatePanel();
+    for (ModelItemController* layer : model->GetAllModel())
+      if (layer != Layer(slot)) layer->Hide();
+    return AlphaCentroid(Render());
+  };
+  record->rotationZ = 0;
+  record->rotationY = 0;
+  const Centroid base = rebuildAlone();
+  ASSERT_GT(base.weight, 0);
   record->rotationZ = 90;
   record->rotationY = 180;
-  model->UpdatePanel();
-  for (ModelItemController* layer : model->GetAllModel())
-    if (layer != Layer(slot)) layer->Hide();
-  EXPECT_LT(Distance(base, AlphaCentroid(Render())), 2.0);
+  EXPECT_LT(Distance(base, rebuildAlone()), 2.0);
 
   // The photo capture draws the same layer in its own 1080 x 1920 target.
   engine::Canvas* canvas = ModelCanvas();
