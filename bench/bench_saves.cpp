@@ -4,7 +4,7 @@
 // (870 x 811 PNG as Base64, drawn like a character picture), beside ReadFiles: reading
 // every file of that folder from the page cache. SaveFile: one slot file written
 // atomically, beside WriteFlush: a bare write and flush of the same bytes.
-// The last line is "load_over_read=X.XX save_over_write=Y.YY" (goals: 3.00 and 1.50).
+// The last line is "load_over_read=X.XX save_over_write=Y.YY" (goals: 2.00 and 1.50).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
