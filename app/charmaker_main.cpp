@@ -1,31 +1,41 @@
 // The game executable: the single scene in a window or headless.
-#include <cstdio>
+#include <memory>
 #include <string>
 
+#include "app/app_options.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/net/http.h"
 #include "engine/platform/boot.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/runner.h"
-#include "framework/Registration.h"
+#include "engine/platform/services.h"
+#include "game/Identity.h"
+#include "game/Registration.h"
+#include "server/Network.h"
 #include "standins/sdk/sdk_standin.h"
 
 int main(int argc, char** argv) {
   engine::markMainThread();
+  useGameIdentity();
   engine::platform::RunOptions options;
+  std::string sdk = "desktop";
+  engine::platform::CommandLine commandLine("charmaker");
+  std::string server;
+  app::addSdkOption(commandLine, sdk);
+  app::addServerOption(commandLine, server);
+  if (!commandLine.parseOrExplain(argc, argv, options)) return engine::platform::kExitBadArguments;
   std::string err;
-  if (!engine::platform::parseOptions(argc, argv, options, err)) {
-    std::fprintf(stderr, "charmaker: %s\n", err.c_str());
-    std::fprintf(stderr,
-                 "usage: charmaker [--headless] [--data-dir DIR] [--frames N] [--fps F] [--script FILE]\n"
-                 "                 [--screenshot FILE] [--size WxH] [--reachability none|carrier|lan]\n"
-                 "                 [--sdk desktop|scripted:FILE]\n");
-    return engine::platform::kExitBadArguments;
-  }
   if (!options.dataDir.empty()) engine::platform::setDataFolder(options.dataDir);
+  // Headless, URLs are recorded and logged, never handed to the desktop.
+  if (options.headless)
+    engine::platform::setUrlOpener(std::make_unique<engine::platform::RecordingUrlOpener>());
   if (!options.headless && !engine::audio::useMixerBackend())
     engine::logWarning("no audio output; sounds are only recorded");
-  if (!standins::installSdkStandin(options.sdk)) return engine::platform::kExitBadArguments;
+  if (!standins::installSdkStandin(sdk)) return engine::platform::kExitBadArguments;
+  // Without --server the framework's host names resolve as usual (and nothing is sent
+  // without a signing key).
+  Network::ConfigureTransport(server);
 
   int status = engine::platform::kExitOk;
   {
@@ -39,6 +49,17 @@ int main(int argc, char** argv) {
     scene.addFrameHook(engine::FramePhase::Input, [sdk = standins::installedSdkStandin()](float) {
       if (sdk) sdk->waitIdle();
     });
+    // Headless, an exchange with the server ends in the frame after the one that sent it
+    // (waiting at most two seconds), so scripted runs do not race the network either.
+    if (options.headless) {
+      scene.addFrameHook(engine::FramePhase::Input, [](float) {
+        engine::net::HttpClient& client = Network::Client();
+        for (int i = 0; i < 100 && client.active() > 0; ++i) {
+          client.waitForActivity(20);
+          client.poll();
+        }
+      });
+    }
     if (!engine::platform::loadPackagedScene(scene, "Scenes/Main", err)) {
       // Without the game's scene the loop still runs, on an empty scene.
       engine::logWarning(err);

@@ -4,30 +4,34 @@
 // an error.
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "app/app_options.h"
 #include "engine/core/log.h"
 #include "engine/platform/boot.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/runner.h"
+#include "engine/platform/services.h"
+#include "game/Identity.h"
 #include "standins/sdk/sdk_standin.h"
 #include "testscenes/DemoTorvan.h"
 
 int main(int argc, char** argv) {
   engine::markMainThread();
+  useGameIdentity();
   engine::platform::RunOptions options;
-  std::string err;
-  if (!engine::platform::parseOptions(argc, argv, options, err)) {
-    std::fprintf(stderr, "sdk-testscene: %s\n", err.c_str());
-    std::fprintf(stderr,
-                 "usage: sdk-testscene [--headless] [--frames N] [--fps F] [--script FILE]\n"
-                 "                     [--sdk desktop|scripted:FILE]\n");
-    return engine::platform::kExitBadArguments;
-  }
+  std::string sdk = "desktop";
+  engine::platform::CommandLine commandLine("sdk-testscene");
+  app::addSdkOption(commandLine, sdk);
+  if (!commandLine.parseOrExplain(argc, argv, options)) return engine::platform::kExitBadArguments;
   if (options.headless && options.frames < 0 && options.script.empty()) {
     options.frames = static_cast<int>(5 * options.fps);
   }
   if (!options.dataDir.empty()) engine::platform::setDataFolder(options.dataDir);
+  // Headless, URLs are recorded and logged, never handed to the desktop.
+  if (options.headless)
+    engine::platform::setUrlOpener(std::make_unique<engine::platform::RecordingUrlOpener>());
 
   std::atomic<int> errors{0};
   int subscription = engine::subscribeLog([&errors](const engine::LogMessage& m) {
@@ -36,7 +40,7 @@ int main(int argc, char** argv) {
       ++errors;
     }
   });
-  if (!standins::installSdkStandin(options.sdk)) return engine::platform::kExitBadArguments;
+  if (!standins::installSdkStandin(sdk)) return engine::platform::kExitBadArguments;
 
   int status = engine::platform::kExitOk;
   {

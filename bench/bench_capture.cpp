@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "engine/core/scene.h"
-#include "engine/ui/graphic.h"
-#include "framework/GameManager.h"
-#include "framework/UIFacade.h"
-#include "framework/UIManager.h"
+#include "engine/render/graphic.h"
+#include "framework/panels/UIFacade.h"
+#include "framework/panels/UIManager.h"
+#include "framework/shell/GameManager.h"
 #include "menus/CameraCapture.h"
 #include "tests/support/headless_game.h"
 

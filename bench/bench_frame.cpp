@@ -20,10 +20,10 @@
 #include "editor/ModelPanel.h"
 #include "engine/core/image.h"
 #include "engine/core/scene.h"
-#include "engine/ui/renderer.h"
-#include "framework/GameManager.h"
-#include "framework/UIFacade.h"
-#include "framework/UIManager.h"
+#include "engine/render/scene_renderer.h"
+#include "framework/panels/UIFacade.h"
+#include "framework/panels/UIManager.h"
+#include "framework/shell/GameManager.h"
 #include "tests/support/headless_game.h"
 
 namespace {

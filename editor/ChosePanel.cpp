@@ -5,10 +5,12 @@
 #include "editor/MovePageController.h"
 #include "editor/TabController.h"
 #include "engine/core/log.h"
-#include "framework/AudioSourceManager.h"
-#include "framework/UIFacade.h"
+#include "framework/audio/AudioSourceManager.h"
+#include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 #include "menus/UIRate.h"
 #include "menus/UIShop.h"
+#include "menus/UIUnlock.h"
 
 namespace {
 
@@ -26,11 +28,7 @@ void SetActive(engine::SceneObject* go, bool on) {
 void ChosePanel::onCreate() {
   BasePanel::onCreate();
   engine::SceneObject* root = object();
-  auto need = [root](const char* path) {
-    engine::SceneObject* go = root->find(path);
-    if (!go) engine::logError(std::string("ChosePanel: 模板缺少 ") + path);
-    return go;
-  };
+  auto need = [root](const char* path) { return PanelControls::Find(root, path); };
   engine::SceneObject* contentScroll = need("BG/ContentScroll");
   engine::SceneObject* tabScroll = need("BG/TabScroll");
   engine::SceneObject* colorGo = need("BG/ColorButton");

@@ -14,7 +14,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/widgets.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 class ColorPageController;
 class ContentController;

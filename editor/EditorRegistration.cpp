@@ -1,3 +1,5 @@
+#include "editor/EditorRegistration.h"
+
 #include <string>
 #include <vector>
 
@@ -15,7 +17,6 @@
 #include "editor/TextDrag.h"
 #include "engine/core/registry.h"
 #include "engine/res/asset_fields.h"
-#include "framework/Registration.h"
 
 namespace {
 // The slot names by value, as templates write them ("身体").

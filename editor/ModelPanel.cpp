@@ -6,7 +6,8 @@
 #include "editor/ModelItemController.h"
 #include "editor/ModelTextController.h"
 #include "engine/core/log.h"
-#include "framework/UIFacade.h"
+#include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 #include "menus/UIText.h"
 
 namespace {
@@ -47,9 +48,8 @@ void ModelPanel::onCreate() {
   BasePanel::onCreate();
   modelDic.clear();
   modelItemControllerList.clear();
-  modelParent = object()->findChild("ModelParent");
-  bgParent = object()->findChild("BGParent");
-  if (!modelParent || !bgParent) engine::logError("ModelPanel: 模板缺少 ModelParent 或 BGParent");
+  modelParent = PanelControls::Find(object(), "ModelParent");
+  bgParent = PanelControls::Find(object(), "BGParent");
 }
 
 void ModelPanel::onStart() {

@@ -14,7 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ordered_map.h"
 #include "engine/render/sprite.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 class ModelItemController;
 

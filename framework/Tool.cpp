@@ -9,10 +9,10 @@
 #include <ctime>
 #include <memory>
 
-#include "data/player/Profile.h"
+#include "data/player/DataManager.h"
 #include "data/tables/Tables.h"
+#include "engine/render/graphic.h"
 #include "engine/render/text.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
-#include "framework/UIFacade.h"
+#include "framework/panels/UIFacade.h"
 #include "menus/UIArchive.h"
 
 void ArchiveItemController::ValueInit(UIArchive* archive, const engine::SpritePtr& sprite,

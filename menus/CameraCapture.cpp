@@ -9,10 +9,10 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/platform/services.h"
+#include "engine/render/graphic.h"
 #include "engine/render/raster.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/res/resources.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/renderer.h"
 
 std::string CameraCapture::PhotoFileName(const std::tm& local) {
   return "image" + std::to_string(local.tm_year + 1900) + std::to_string(local.tm_mday) +

@@ -1,20 +1,20 @@
 #include "menus/ItemBrainCoin.h"
 
-#include "data/player/Profile.h"
+#include "data/player/DataManager.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "framework/EventManager.h"
-#include "framework/EventName.h"
 #include "framework/Tool.h"
-#include "menus/MenuControls.h"
+#include "framework/events/EventManager.h"
+#include "framework/events/EventName.h"
+#include "framework/panels/PanelControls.h"
 #include "sdk/OnPayListener.h"
 #include "sdk/Order.h"
 #include "sdk/TorvanApp.h"
 
 void ItemBrainCoin::onCreate() {
-  txtNum = MenuControls::Get<engine::Text>(object(), "txtNum");
-  btnBuy = MenuControls::Get<engine::Button>(object(), "btnBuy");
-  txtCost = MenuControls::Get<engine::Text>(object(), "btnBuy/txtCost");
+  txtNum = PanelControls::Get<engine::Text>(object(), "txtNum");
+  btnBuy = PanelControls::Get<engine::Button>(object(), "btnBuy");
+  txtCost = PanelControls::Get<engine::Text>(object(), "btnBuy/txtCost");
 }
 
 void ItemBrainCoin::onStart() {

@@ -2,17 +2,17 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "framework/UIFacade.h"
-#include "menus/MenuControls.h"
+#include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UIADV::onCreate() {
   BasePanel::onCreate();
   engine::SceneObject* root = object();
   root->setActive(false);
-  viewButton = MenuControls::Get<engine::Button>(root, "BG/ViewButton");
-  cancelButton = MenuControls::Get<engine::Button>(root, "BG/CancelButton");
-  textOne = MenuControls::Get<engine::Text>(root, "BG/ADV/TextOne");
-  textTwo = MenuControls::Get<engine::Text>(root, "BG/TextTwo");
+  viewButton = PanelControls::Get<engine::Button>(root, "BG/ViewButton");
+  cancelButton = PanelControls::Get<engine::Button>(root, "BG/CancelButton");
+  textOne = PanelControls::Get<engine::Text>(root, "BG/ADV/TextOne");
+  textTwo = PanelControls::Get<engine::Text>(root, "BG/TextTwo");
   if (viewButton) viewButton->onClick.addListener([this] { OnView(); });
   if (cancelButton) cancelButton->onClick.addListener([this] { OnCancel(); });
 }

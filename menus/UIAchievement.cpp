@@ -5,8 +5,8 @@
 #include "engine/core/registry.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
-#include "framework/StringManager.h"
-#include "framework/UIFacade.h"
+#include "framework/panels/StringManager.h"
+#include "framework/panels/UIFacade.h"
 #include "menus/UICollection.h"
 
 std::string UIAchievement::TotalText(int unlocked, int randomOutfits) {

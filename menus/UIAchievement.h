@@ -4,7 +4,7 @@
 // random-outfit confirmation.
 #include <string>
 
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 namespace engine {
 class Button;

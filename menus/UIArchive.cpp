@@ -4,8 +4,8 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/ui/widgets.h"
-#include "framework/StringManager.h"
-#include "framework/UIFacade.h"
+#include "framework/panels/StringManager.h"
+#include "framework/panels/UIFacade.h"
 #include "menus/ArchiveItemController.h"
 #include "menus/UIArchiveChange.h"
 

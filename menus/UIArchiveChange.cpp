@@ -5,7 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
-#include "framework/UIFacade.h"
+#include "framework/panels/UIFacade.h"
 
 std::size_t UIArchiveChange::Utf16Length(std::string_view utf8) {
   std::size_t units = 0;

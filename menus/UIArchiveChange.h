@@ -7,7 +7,7 @@
 
 #include "data/player/PlayerManager.h"
 #include "engine/render/sprite.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 namespace engine {
 class Button;

@@ -1,16 +1,16 @@
 #include "menus/UICapture.h"
 
 #include "editor/ModelItemController.h"
+#include "engine/anim/particles.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/platform/services.h"
+#include "engine/render/graphic.h"
 #include "engine/tween/shortcuts.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/particles.h"
 #include "engine/ui/widgets.h"
-#include "framework/GameManager.h"
-#include "framework/StringManager.h"
-#include "framework/UIFacade.h"
+#include "framework/panels/StringManager.h"
+#include "framework/panels/UIFacade.h"
+#include "framework/shell/GameManager.h"
 #include "menus/ShaderButtonController.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 namespace engine {
 class Button;

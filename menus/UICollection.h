@@ -9,7 +9,7 @@
 #include "engine/core/ordered_map.h"
 #include "engine/render/sprite.h"
 #include "engine/tween/tween.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 namespace engine {
 class Button;

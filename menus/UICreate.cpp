@@ -4,9 +4,9 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/ui/widgets.h"
-#include "framework/StringManager.h"
-#include "framework/TweenExt.h"
-#include "framework/UIFacade.h"
+#include "framework/animation/TweenExt.h"
+#include "framework/panels/StringManager.h"
+#include "framework/panels/UIFacade.h"
 #include "menus/CreateItemController.h"
 
 void UICreate::onCreate() {

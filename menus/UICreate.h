@@ -3,7 +3,7 @@
 // installation it is the first screen and cannot be closed until a character exists.
 #include "data/tables/PartTypes.h"
 #include "engine/core/ordered_map.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 namespace engine {
 class Button;

@@ -4,19 +4,19 @@
 #include "data/tables/Tables.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "framework/UIFacade.h"
-#include "menus/MenuControls.h"
+#include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UINoADV::onCreate() {
   BasePanel::onCreate();
   engine::SceneObject* root = object();
   root->setActive(false);
-  closeButton = MenuControls::Get<engine::Button>(root, "BG/CloseButton");
-  usdButton = MenuControls::Get<engine::Button>(root, "BG/Panel/USDButton");
-  restoreButton = MenuControls::Get<engine::Button>(root, "BG/Panel/RestoreButton");
-  textTitle = MenuControls::Get<engine::Text>(root, "BG/TxtTitle");
-  textOne = MenuControls::Get<engine::Text>(root, "BG/TextOne");
-  textTwo = MenuControls::Get<engine::Text>(root, "BG/TextTwo");
+  closeButton = PanelControls::Get<engine::Button>(root, "BG/CloseButton");
+  usdButton = PanelControls::Get<engine::Button>(root, "BG/Panel/USDButton");
+  restoreButton = PanelControls::Get<engine::Button>(root, "BG/Panel/RestoreButton");
+  textTitle = PanelControls::Get<engine::Text>(root, "BG/TxtTitle");
+  textOne = PanelControls::Get<engine::Text>(root, "BG/TextOne");
+  textTwo = PanelControls::Get<engine::Text>(root, "BG/TextTwo");
   if (restoreButton) restoreButton->object()->setActive(false);
   if (closeButton) closeButton->onClick.addListener([this] { OnClose(); });
   if (usdButton) usdButton->onClick.addListener([this] { OnBuy(); });

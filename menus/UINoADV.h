@@ -4,7 +4,7 @@
 // button. The dialog closes at once; the purchase result applies whenever it comes.
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 class UINoADV : public BasePanel {
  public:

@@ -3,13 +3,13 @@
 #include "data/player/PlayerManager.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "framework/UIFacade.h"
-#include "menus/MenuControls.h"
+#include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UIPanel::onCreate() {
   BasePanel::onCreate();
   engine::SceneObject* root = object();
-  using M = MenuControls;
+  using M = PanelControls;
   setButton = M::Get<engine::Button>(root, "LeftPage/SetButton");
   nullADVButton = M::Get<engine::Button>(root, "LeftPage/NullADVButton");
   leftButton = M::Get<engine::Button>(root, "LeftButton");
@@ -62,19 +62,19 @@ void UIPanel::EnterPanel() {
 
 void UIPanel::HideNullADVButton() {
   if (!object()) return;
-  MenuControls::SetActive(object()->find("LeftPage/NullADVButton"), false);
+  PanelControls::SetActive(object()->find("LeftPage/NullADVButton"), false);
 }
 
 void UIPanel::OpenLeftPage() {
-  MenuControls::Flip(leftOn);
-  MenuControls::Flip(leftOff);
-  MenuControls::Flip(leftPage);
+  PanelControls::Flip(leftOn);
+  PanelControls::Flip(leftOff);
+  PanelControls::Flip(leftPage);
 }
 
 void UIPanel::OpenRightPage() {
-  MenuControls::Flip(rightOn);
-  MenuControls::Flip(rightOff);
-  MenuControls::Flip(rightPage);
+  PanelControls::Flip(rightOn);
+  PanelControls::Flip(rightOff);
+  PanelControls::Flip(rightPage);
 }
 
 void UIPanel::Open(const std::string& name) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/ui/widgets.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 class UIPanel : public BasePanel {
  public:

@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "framework/Tool.h"
-#include "framework/UIFacade.h"
-#include "menus/MenuControls.h"
+#include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 #include "menus/PointItemController.h"
 
 // ---- UIPoints
@@ -16,8 +16,8 @@ void UIPoints::onCreate() {
   engine::SceneObject* root = object();
   root->setActive(false);
   pointDic.clear();
-  closeButton = MenuControls::Get<engine::Button>(root, "BG/CloseButton");
-  content = MenuControls::Find(root, "BG/Scroll View/Viewport/Content");
+  closeButton = PanelControls::Get<engine::Button>(root, "BG/CloseButton");
+  content = PanelControls::Find(root, "BG/Scroll View/Viewport/Content");
   if (closeButton)
     closeButton->onClick.addListener([this] {
       if (m_UIFacade) m_UIFacade->PlayAuidoButtonClick();
@@ -48,84 +48,6 @@ void UIPoints::EnterPanel() {
     if (item->m_PlayerManager) item->Init();
   object()->setActive(true);
   InitPanel();
-}
-
-// ---- PointItemController
-
-void PointItemController::FindInit() {
-  found_ = true;
-  engine::SceneObject* root = object();
-  using M = MenuControls;
-  title = M::Get<engine::Text>(root, "Title");
-  explain = M::Get<engine::Text>(root, "Explain");
-  txt_Points = M::Get<engine::Text>(root, "Money");
-  btn_Points = M::Get<engine::Button>(root, "Money");
-  btn_Seedetails = M::Get<engine::Button>(root, "Seedetails");
-  btn_Close = M::Get<engine::Button>(root, "Close");
-  go_Purchased = M::Find(root, "Purchased");
-  go_ShopEnd = M::Find(root, "Img_ShopEnd");
-  if (btn_Points) btn_Points->onClick.addListener([this] { Btn_Dollar(); });
-  if (btn_Seedetails) btn_Seedetails->onClick.addListener([this] { Btn_Seedetails(); });
-  if (btn_Close) btn_Close->onClick.addListener([this] { Btn_Close(); });
-}
-
-std::string PointItemController::EnglishText(int textID) {
-  const auto& table = LanguageTable::list();
-  auto it = table.find(static_cast<double>(textID));
-  if (it == table.end()) {
-    engine::logWarning("PointItemController: 文本表中没有 " + std::to_string(textID));
-    return {};
-  }
-  return it->second.EN;
-}
-
-void PointItemController::ValueInit(const ShopData& shopData, PlayerManager* playerManager) {
-  if (!found_) FindInit();
-  m_PlayerManager = playerManager;
-  if (title) title->setText(EnglishText(shopData.titleID));
-  if (explain) explain->setText(EnglishText(shopData.explainID));
-  if (txt_Points) txt_Points->setText(Tool::GeneralFormat(shopData.points) + " Points");
-  object()->setActive(true);
-  if (shopData.isLock == 0) isPurchased = true;
-  Init();
-}
-
-ShopData* PointItemController::PackData() const {
-  if (!m_PlayerManager) return nullptr;
-  auto it = m_PlayerManager->shopDataDic.find(角色名字);
-  return it == m_PlayerManager->shopDataDic.end() ? nullptr : &it->second;
-}
-
-void PointItemController::Init() {
-  if (ShopData* data = PackData(); data && data->isLock == 0) isPurchased = true;
-  Close();
-}
-
-void PointItemController::Close() {
-  using M = MenuControls;
-  M::SetActive(btn_Seedetails ? btn_Seedetails->object() : nullptr, true);
-  M::SetActive(btn_Close ? btn_Close->object() : nullptr, false);
-  M::SetActive(explain ? explain->object() : nullptr, false);
-  M::SetActive(go_ShopEnd, isPurchased);
-  M::SetActive(title ? title->object() : nullptr, !isPurchased);
-  M::SetActive(go_Purchased, isPurchased);
-}
-
-void PointItemController::Seedetails() {
-  using M = MenuControls;
-  M::SetActive(btn_Seedetails ? btn_Seedetails->object() : nullptr, false);
-  M::SetActive(btn_Close ? btn_Close->object() : nullptr, true);
-  M::SetActive(go_ShopEnd, true);
-  M::SetActive(title ? title->object() : nullptr, false);
-  M::SetActive(go_Purchased, false);
-  M::SetActive(explain ? explain->object() : nullptr, true);
-}
-
-void PointItemController::Btn_Dollar() {
-  if (isPurchased) return;
-  isPurchased = true;
-  if (ShopData* data = PackData()) data->isLock = 0;
-  Init();
 }
 
 void registerUIPoints() {

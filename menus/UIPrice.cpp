@@ -1,15 +1,15 @@
 #include "menus/UIPrice.h"
 
 #include "engine/core/registry.h"
-#include "framework/UIFacade.h"
-#include "menus/MenuControls.h"
+#include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UIPrice::onCreate() {
   BasePanel::onCreate();
   engine::SceneObject* root = object();
   root->setActive(false);
-  closeButton = MenuControls::Get<engine::Button>(root, "BG/CloseButton");
-  confirmButton = MenuControls::Get<engine::Button>(root, "BG/ConfirmButton");
+  closeButton = PanelControls::Get<engine::Button>(root, "BG/CloseButton");
+  confirmButton = PanelControls::Get<engine::Button>(root, "BG/ConfirmButton");
   if (closeButton)
     closeButton->onClick.addListener([this] {
       if (m_UIFacade) m_UIFacade->PlayAuidoButtonClick();

@@ -2,7 +2,7 @@
 // The price notice ("UIPrice") shown after the watch-an-advertisement offer: a close
 // and a confirm button, both of which close it.
 #include "engine/ui/widgets.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 class UIPrice : public BasePanel {
  public:

@@ -2,15 +2,15 @@
 
 #include "editor/ChosePanel.h"
 #include "engine/core/registry.h"
-#include "framework/UIFacade.h"
-#include "menus/MenuControls.h"
+#include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UIRangeTips::onCreate() {
   BasePanel::onCreate();
   engine::SceneObject* root = object();
-  closeButton = MenuControls::Get<engine::Button>(root, "BG/CloseButton");
-  btn_Yes = MenuControls::Get<engine::Button>(root, "BG/page/btn_Yes");
-  btn_No = MenuControls::Get<engine::Button>(root, "BG/page/btn_No");
+  closeButton = PanelControls::Get<engine::Button>(root, "BG/CloseButton");
+  btn_Yes = PanelControls::Get<engine::Button>(root, "BG/page/btn_Yes");
+  btn_No = PanelControls::Get<engine::Button>(root, "BG/page/btn_No");
   root->setActive(false);
   if (btn_Yes) btn_Yes->onClick.addListener([this] { OnYes(); });
   if (btn_No) btn_No->onClick.addListener([this] { OnNo(); });

@@ -2,7 +2,7 @@
 // The random-outfit confirmation ("UIRangeTips"): yes asks the chooser for a random
 // outfit (behind a rewarded advertisement); no and close only close.
 #include "engine/ui/widgets.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 class UIRangeTips : public BasePanel {
  public:

@@ -2,17 +2,17 @@
 
 #include "data/player/PlayerManager.h"
 #include "engine/core/registry.h"
-#include "framework/UIFacade.h"
-#include "menus/MenuControls.h"
+#include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 #include "sdk/TorvanApp.h"
 
 void UIRate::onCreate() {
   BasePanel::onCreate();
   engine::SceneObject* root = object();
   root->setActive(false);
-  submitButton = MenuControls::Get<engine::Button>(root, "BG/SubmitButton");
-  closeButton = MenuControls::Get<engine::Button>(root, "BG/CloseButton");
-  if (engine::SceneObject* stars = MenuControls::Find(root, "BG/Stars")) {
+  submitButton = PanelControls::Get<engine::Button>(root, "BG/SubmitButton");
+  closeButton = PanelControls::Get<engine::Button>(root, "BG/CloseButton");
+  if (engine::SceneObject* stars = PanelControls::Find(root, "BG/Stars")) {
     for (engine::Button* star : stars->getComponentsInChildren<engine::Button>(true)) {
       if (star->object() == stars) continue;
       buttonList.push_back(star);
@@ -52,7 +52,7 @@ void UIRate::EnterPanel() {
 void UIRate::StarButtonOnClick(int id) {
   index = id + 1;
   for (std::size_t j = 0; j < choseStarList.size(); ++j)
-    MenuControls::SetActive(choseStarList[j], static_cast<int>(j) <= id);
+    PanelControls::SetActive(choseStarList[j], static_cast<int>(j) <= id);
 }
 
 void UIRate::Submit() {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/ui/widgets.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 class UIRate : public BasePanel {
  public:

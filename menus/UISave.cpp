@@ -5,9 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/ui/widgets.h"
-#include "framework/StringManager.h"
 #include "framework/Tool.h"
-#include "framework/UIFacade.h"
+#include "framework/panels/StringManager.h"
+#include "framework/panels/UIFacade.h"
 #include "sdk/TorvanApp.h"
 
 void UISave::onCreate() {

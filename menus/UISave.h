@@ -1,7 +1,7 @@
 #pragma once
 // The save confirmation ("UISave"): a confirmed save captures the thumbnail, writes
 // the slot file, counts the save and may ask for a rating.
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 namespace engine {
 class Button;

@@ -2,16 +2,16 @@
 
 #include "data/player/PlayerManager.h"
 #include "engine/core/registry.h"
-#include "framework/AudioSourceManager.h"
 #include "framework/Tool.h"
-#include "framework/UIFacade.h"
-#include "menus/MenuControls.h"
+#include "framework/audio/AudioSourceManager.h"
+#include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UISetting::onCreate() {
   BasePanel::onCreate();
   engine::SceneObject* root = object();
   root->setActive(false);
-  using M = MenuControls;
+  using M = PanelControls;
   closeButton = M::Get<engine::Button>(root, "BG/CloseButton");
   audioButton = M::Get<engine::Button>(root, "BG/AudioButton");
   bgAudioButton = M::Get<engine::Button>(root, "BG/BGAudioButton");
@@ -42,14 +42,14 @@ void UISetting::EnterPanel() {
 }
 
 void UISetting::CloseOrOpenBGMusic() {
-  MenuControls::Flip(bgAudioButtonOn);
-  MenuControls::Flip(bgAudioButtonOff);
+  PanelControls::Flip(bgAudioButtonOn);
+  PanelControls::Flip(bgAudioButtonOff);
   if (m_UIFacade) m_UIFacade->CloseOrOpenBGMusic();
 }
 
 void UISetting::CloseOrOpenEffectMusic() {
-  MenuControls::Flip(audioButtonOn);
-  MenuControls::Flip(audioButtonOff);
+  PanelControls::Flip(audioButtonOn);
+  PanelControls::Flip(audioButtonOff);
   if (m_UIFacade) m_UIFacade->CloseOrOpenEffectMusic();
 }
 

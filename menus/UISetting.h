@@ -7,7 +7,7 @@
 
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 class UISetting : public BasePanel {
  public:

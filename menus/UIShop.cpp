@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "framework/Tool.h"
-#include "framework/UIFacade.h"
-#include "menus/MenuControls.h"
+#include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 #include "menus/PartsItemController.h"
 #include "menus/ShopItemController.h"
 
@@ -19,8 +19,8 @@ void UIShop::onCreate() {
   root->setActive(false);
   shopDic.clear();
   partsDic.clear();
-  closeButton = MenuControls::Get<engine::Button>(root, "BG/CloseButton");
-  content = MenuControls::Find(root, "BG/Scroll View/Viewport/Content");
+  closeButton = PanelControls::Get<engine::Button>(root, "BG/CloseButton");
+  content = PanelControls::Find(root, "BG/Scroll View/Viewport/Content");
   if (closeButton)
     closeButton->onClick.addListener([this] {
       PlayAuidoButtonClick();
@@ -81,117 +81,6 @@ void UIShop::UpdataContentLock() {
 
 void UIShop::PlayAuidoButtonClick() {
   if (m_UIFacade) m_UIFacade->PlayAuidoButtonClick();
-}
-
-// ---- ShopItemController
-
-void ShopItemController::FindInit() {
-  found_ = true;
-  engine::SceneObject* root = object();
-  btn_Dollar = MenuControls::Get<engine::Button>(root, "ButPage/btn_Buy");
-  btn_Restor = MenuControls::Get<engine::Button>(root, "ButPage/btn_Restor");
-  txt_Dollar = MenuControls::Get<engine::Text>(root, "ButPage/btn_Buy/Money");
-  if (btn_Dollar)
-    btn_Dollar->onClick.addListener([this] {
-      if (uiShop) uiShop->PlayAuidoButtonClick();
-      Btn_Dollar();
-    });
-  if (btn_Restor) {
-    btn_Restor->onClick.addListener([this] { Btn_Restor(); });
-    btn_Restor->object()->setActive(false);
-  }
-}
-
-void ShopItemController::ValueInit(ShopData& data, UIShop* shop) {
-  if (!found_) FindInit();
-  object()->setActive(true);
-  shopData = &data;
-  uiShop = shop;
-  UpdataShop();
-}
-
-void ShopItemController::UpdataShop() {
-  if (!shopData) return;
-  if (shopData->isLock != 0) {
-    if (txt_Dollar) txt_Dollar->setText("$" + Tool::GeneralFormat(shopData->dollar));
-  } else {
-    if (txt_Dollar) txt_Dollar->setText("Owned");
-    if (btn_Dollar) btn_Dollar->setInteractable(false);
-  }
-}
-
-namespace {
-const Class_PricingTable* PriceRow(const ShopData* data) {
-  if (!data) return nullptr;
-  const auto& table = PricingTable::list();
-  auto it = table.find(static_cast<double>(data->shopID));
-  return it == table.end() ? nullptr : &it->second;
-}
-}  // namespace
-
-void ShopItemController::Btn_Dollar() {
-  const Class_PricingTable* row = PriceRow(shopData);
-  if (!row || !uiShop) return;
-  ShopData* data = shopData;
-  uiShop->BuyShop(*row, [this, data] {
-    data->isLock = 0;
-    UpdataShop();
-  });
-}
-
-void ShopItemController::Btn_Restor() {
-  const Class_PricingTable* row = PriceRow(shopData);
-  if (!row || !uiShop) return;
-  ShopData* data = shopData;
-  uiShop->Restor(*row, [this, data] {
-    data->isLock = 0;
-    UpdataShop();
-    if (btn_Restor) btn_Restor->setInteractable(false);
-  });
-}
-
-// ---- PartsItemController
-
-void PartsItemController::FindInit() {
-  found_ = true;
-  btn_ADV = MenuControls::Get<engine::Button>(object(), "btn_ADV");
-  txt_Watch = MenuControls::Get<engine::Text>(object(), "btn_ADV/txt_Watch");
-  if (btn_ADV)
-    btn_ADV->onClick.addListener([this] {
-      if (uiShop) uiShop->PlayAuidoButtonClick();
-      Btn_ADV();
-    });
-}
-
-void PartsItemController::ValueInit(PartsData& data, PlayerManager* playerManager, UIShop* shop) {
-  if (!found_) FindInit();
-  partsData = &data;
-  m_PlayerManager = playerManager;
-  uiShop = shop;
-  object()->setActive(true);
-  UpdataShop();
-}
-
-void PartsItemController::UpdataShop() {
-  if (!partsData) return;
-  if (partsData->advTime >= partsData->advSumTime) {
-    if (m_PlayerManager) m_PlayerManager->PartsLockDataToDic();
-    if (txt_Watch) txt_Watch->setText("Owned");
-    if (btn_ADV) btn_ADV->setInteractable(false);
-  } else if (txt_Watch) {
-    txt_Watch->setText("Watch(" + std::to_string(partsData->advTime) + "/" +
-                       std::to_string(partsData->advSumTime) + ")");
-  }
-}
-
-void PartsItemController::Btn_ADV() {
-  if (!uiShop) return;
-  int bundle = index;
-  uiShop->PlayADV([this, bundle] {
-    if (m_PlayerManager) m_PlayerManager->ChangePartsLockData(bundle);
-    UpdataShop();
-    if (uiShop) uiShop->UpdataContentLock();
-  });
 }
 
 void registerUIShop() {

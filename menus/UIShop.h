@@ -8,7 +8,7 @@
 #include "data/tables/PartTypes.h"
 #include "engine/core/ordered_map.h"
 #include "engine/ui/widgets.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 class ShopItemController;
 class PartsItemController;

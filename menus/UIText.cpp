@@ -3,15 +3,15 @@
 #include "data/player/PlayerManager.h"
 #include "editor/ModelPanel.h"
 #include "engine/core/registry.h"
-#include "framework/UIFacade.h"
-#include "menus/MenuControls.h"
+#include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UIText::onCreate() {
   BasePanel::onCreate();
   engine::SceneObject* root = object();
-  inputField = MenuControls::Get<engine::InputField>(root, "BG/InputField");
-  btn_Confirm = MenuControls::Get<engine::Button>(root, "BG/btn_Confirm");
-  btn_Cancel = MenuControls::Get<engine::Button>(root, "BG/btn_Cancel");
+  inputField = PanelControls::Get<engine::InputField>(root, "BG/InputField");
+  btn_Confirm = PanelControls::Get<engine::Button>(root, "BG/btn_Confirm");
+  btn_Cancel = PanelControls::Get<engine::Button>(root, "BG/btn_Cancel");
   if (btn_Confirm)
     btn_Confirm->onClick.addListener([this] {
       if (m_UIFacade) m_UIFacade->PlayAuidoButtonClick();

@@ -4,7 +4,7 @@
 // current save and shows it on the bubble layer.
 #include "data/tables/PartTypes.h"
 #include "engine/ui/widgets.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 
 class UIText : public BasePanel {
  public:

@@ -8,14 +8,14 @@
 #include "editor/TabController.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "framework/UIFacade.h"
-#include "menus/MenuControls.h"
+#include "framework/panels/PanelControls.h"
+#include "framework/panels/UIFacade.h"
 
 void UIUnlock::onCreate() {
   BasePanel::onCreate();
   engine::SceneObject* root = object();
   root->setActive(false);
-  using M = MenuControls;
+  using M = PanelControls;
   closeButton = M::Get<engine::Button>(root, "BG/CloseButton");
   page_Watch = M::Find(root, "BG/page_Watch");
   page_TryOn = M::Find(root, "BG/page_TryOn");

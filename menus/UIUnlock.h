@@ -14,13 +14,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
+#include "framework/panels/UIUnlockMode.h"
 
 class ContentController;
 
 class UIUnlock : public BasePanel {
  public:
-  enum class Mode { TryOn = 0, GiveUp = 1, Tab = 2 };
+  using Mode = UIUnlockMode;
   using Action = std::function<void()>;
 
   int index = 0;                          // try-on counter

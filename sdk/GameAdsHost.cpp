@@ -2,10 +2,10 @@
 
 #include "data/player/PlayerManager.h"
 #include "engine/core/log.h"
-#include "framework/AudioSourceManager.h"
-#include "framework/GameManager.h"
-#include "framework/UIFacade.h"
-#include "framework/UIManager.h"
+#include "framework/audio/AudioSourceManager.h"
+#include "framework/panels/UIFacade.h"
+#include "framework/panels/UIManager.h"
+#include "framework/shell/GameManager.h"
 
 namespace {
 GameManager* Game(const char* what) {

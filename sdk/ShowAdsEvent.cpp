@@ -2,7 +2,7 @@
 
 #include "data/tables/Tables.h"
 #include "engine/core/log.h"
-#include "framework/GameManager.h"
+#include "framework/shell/GameManager.h"
 #include "sdk/GameAdsHost.h"
 #include "sdk/TorvanApp.h"
 #include "server/Network.h"

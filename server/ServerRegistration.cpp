@@ -1,5 +1,6 @@
+#include "server/ServerRegistration.h"
+
 #include "engine/core/registry.h"
-#include "framework/Registration.h"
 #include "server/KypFW.h"
 
 void registerServerComponents() {

@@ -1,8 +1,8 @@
 #pragma once
 // The records of the player state that the save files carry: the edit record of one part
-// slot, the progress of an ad bundle, a character pack and the lock of one chooser tab,
-// plus the shape of a character start template. Each stored record lists its fields once,
-// in declaration order, for the record codec (engine/codec/record.h).
+// slot, the progress of an ad bundle, a character pack and the lock of one chooser tab
+// (the shape of a character start template is in JsonSave.h). Each stored record lists
+// its fields once, in declaration order, for the record codec (engine/codec/record.h).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/player/JsonSave.h"
 #include "data/tables/PartTypes.h"
 #include "engine/codec/json.h"
 #include "engine/codec/record.h"
@@ -148,31 +149,3 @@ void RecordSharedOptional(IO& io, std::shared_ptr<T>& value) {
     }
   }
 }
-
-// ---------------------------------------------------------------------------------------
-// Character start templates ("Json/<character>"): JSON objects with exactly these keys.
-struct JsonModelData {
-  double v3X = 0;
-  double v3Y = 0;
-  double rotationZ = 0;
-  double colorH = 0;
-  double colorS = 0;
-  double colorV = 0;
-  std::string spriteName;
-  std::int32_t spriteIndex = 0;
-  std::int32_t isClose = 0;
-  double normalV3X = 0;
-  double normalV3Y = 0;
-  std::int32_t rotationY = 0;
-};
-
-struct JsonSave {
-  std::vector<JsonModelData> jsonmodelDataList;
-  std::vector<std::string> modelDataTypeList;  // PartSpriteType member names, parallel
-  std::string smallStr;
-  std::string bigStr;
-
-  // The template of a parsed JSON text; nothing (with *err) when it is not an object of
-  // this shape: wrong value types, or lists of different lengths.
-  static std::optional<JsonSave> FromJson(const engine::Json& json, std::string* err = nullptr);
-};

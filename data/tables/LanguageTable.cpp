@@ -1,9 +1,9 @@
 // The interface texts: one row per text id, one column per language.
+#include "data/tables/LanguageTable.h"
+
 #include <cstddef>
 #include <iterator>
 #include <string_view>
-
-#include "data/tables/Tables.h"
 
 namespace {
 

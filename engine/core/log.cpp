@@ -2,6 +2,14 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#if defined(__GLIBC__)
+#include <cxxabi.h>
+#include <execinfo.h>
+#define CHARMAKER_HAS_BACKTRACE 1
+#endif
 #include <deque>
 #include <map>
 #include <mutex>
@@ -41,22 +49,71 @@ void deliver(const LogMessage& m) {
 
 const char* logTypeName(LogType type) {
   switch (type) {
-    case LogType::Log: return "Log";
-    case LogType::Warning: return "Warning";
-    case LogType::Error: return "Error";
-    case LogType::Assert: return "Assert";
-    case LogType::Exception: return "Exception";
+    case LogType::Log:
+      return "Log";
+    case LogType::Warning:
+      return "Warning";
+    case LogType::Error:
+      return "Error";
+    case LogType::Assert:
+      return "Assert";
+    case LogType::Exception:
+      return "Exception";
   }
   return "Log";
 }
 
-void log(LogType type, std::string_view text, std::string_view stackTrace) {
-  LogMessage m{type, std::string(text), std::string(stackTrace)};
+#if defined(CHARMAKER_HAS_BACKTRACE)
+namespace {
+// "module(mangled+0x1f) [0x...]" -> "demangled+0x1f (module)", "module(+0x1f) [...]"
+// -> "?+0x1f (module)"; other lines unchanged.
+std::string readableFrame(const char* line) {
+  std::string_view l(line);
+  const auto open = l.find('('), plus = l.find('+', open == l.npos ? 0 : open),
+             close = l.find(')', open == l.npos ? 0 : open);
+  if (open == l.npos || plus == l.npos || close == l.npos || plus > close) return std::string(l);
+  const std::string mangled(l.substr(open + 1, plus - open - 1));
+  std::string module(l.substr(0, open));
+  if (auto slash = module.rfind('/'); slash != std::string::npos) module.erase(0, slash + 1);
+  int status = -1;
+  std::unique_ptr<char, void (*)(void*)> name(
+      mangled.empty() ? nullptr : abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+      std::free);
+  std::string out = status == 0 && name ? std::string(name.get()) : mangled.empty() ? "?" : mangled;
+  out += l.substr(plus, close - plus);
+  out += " (" + module + ")";
+  return out;
+}
+}  // namespace
+
+__attribute__((noinline)) std::string currentStackTrace(int skipFrames) {
+  constexpr int kMaxFrames = 48;
+  void* frames[kMaxFrames];
+  const int n = backtrace(frames, kMaxFrames);
+  const int first = 1 + (skipFrames > 0 ? skipFrames : 0);
+  if (n <= first) return {};
+  std::unique_ptr<char*, void (*)(void*)> names(backtrace_symbols(frames, n), std::free);
+  if (!names) return {};
+  std::string out;
+  for (int i = first; i < n; ++i) {
+    out += readableFrame(names.get()[i]);
+    out += '\n';
+  }
+  return out;
+}
+#else
+std::string currentStackTrace(int) { return {}; }
+#endif
+
+__attribute__((noinline)) void log(LogType type, std::string_view text,
+                                   std::string_view stackTrace) {
+  const bool main = isMainThread();
+  LogMessage m{type, std::string(text),
+               stackTrace.empty() ? currentStackTrace(1) : std::string(stackTrace), main};
   auto& s = state();
   if (s.echo.load()) {
     std::fprintf(stderr, "[%s] %s\n", logTypeName(type), m.text.c_str());
   }
-  bool main = isMainThread();
   {
     std::lock_guard lock(s.mutex);
     s.recent.push_back(m);

@@ -1,7 +1,10 @@
 #pragma once
 // The engine log: one stream of messages with a type, callable from any thread.
 // Subscribers see the messages logged on the main thread at once; messages from
-// other threads reach them on the main thread at the next frame (`pumpLog`).
+// other threads reach them on the main thread at the next frame (`pumpLog`),
+// marked as not logged on the main thread. A message carries the stack trace of the
+// thread that logged it (one frame a line, innermost first, where the platform can
+// walk the stack; empty otherwise) unless the caller gives one.
 // Every message also goes to stderr unless that is switched off.
 #include <functional>
 #include <string>
@@ -18,10 +21,12 @@ struct LogMessage {
   LogType type = LogType::Log;
   std::string text;
   std::string stackTrace;
+  bool mainThread = true;  // logged on the main thread
 };
 
 using LogSubscriber = std::function<void(const LogMessage&)>;
 
+// An empty `stackTrace` takes the calling thread's.
 void log(LogType type, std::string_view text, std::string_view stackTrace = {});
 inline void logInfo(std::string_view text) { log(LogType::Log, text); }
 inline void logWarning(std::string_view text) { log(LogType::Warning, text); }
@@ -41,6 +46,11 @@ bool isMainThread();
 
 // Writing to stderr (on by default; tests may switch it off).
 void setLogEcho(bool on);
+
+// The calling thread's stack trace, one frame a line ("function+0xOFFSET (module)",
+// or the raw address where no name is known), skipping `skipFrames` innermost frames
+// besides this function's own; "" where the platform cannot walk the stack.
+std::string currentStackTrace(int skipFrames = 0);
 
 // A bounded record of recent messages, for tests: every message since the last clear.
 std::vector<LogMessage> recentLog();

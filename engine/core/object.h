@@ -36,7 +36,9 @@ struct LocalRect {
   Vec2 max() const { return {x + width, y + height}; }
   Vec2 size() const { return {width, height}; }
   Vec2 center() const { return {x + width / 2, y + height / 2}; }
-  bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+  bool contains(Vec2 p) const {
+    return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+  }
 };
 
 class Component {
@@ -125,7 +127,7 @@ class SceneObject {
   SceneObject* find(std::string_view path) const;
   // The first direct child with that name, or null.
   SceneObject* findChild(std::string_view name, int nth = 0) const;
-  // Path from the scene root ("UICanvas/UIPanel/BG").
+  // Path from the scene root ("Canvas/Panel/BG").
   std::string path() const;
   bool isChildOf(const SceneObject* ancestor) const;
 
@@ -208,7 +210,10 @@ class SceneObject {
   void setSizeDelta(Vec2 s) { rectData().sizeDelta = s; }
   Vec2 anchorMin() const { return rect_ ? rect_->anchorMin : Vec2{0.5f, 0.5f}; }
   Vec2 anchorMax() const { return rect_ ? rect_->anchorMax : Vec2{0.5f, 0.5f}; }
-  void setAnchors(Vec2 min, Vec2 max) { rectData().anchorMin = min; rectData().anchorMax = max; }
+  void setAnchors(Vec2 min, Vec2 max) {
+    rectData().anchorMin = min;
+    rectData().anchorMax = max;
+  }
   Vec2 pivot() const { return rect_ ? rect_->pivot : Vec2{0.5f, 0.5f}; }
   void setPivot(Vec2 p) { rectData().pivot = p; }
   Vec2 offsetMin() const;

@@ -36,7 +36,7 @@ class Scene {
   int rootCount() const { return static_cast<int>(roots_.size()); }
   SceneObject* root(int i) const;
   std::vector<SceneObject*> roots() const;
-  // A root by name, or an object by path from a root ("UICanvas/UITips"), active or not.
+  // A root by name, or an object by path from a root ("Canvas/Tips"), active or not.
   SceneObject* find(std::string_view path) const;
   // The first object anywhere with that name (depth first, roots in order), or null.
   SceneObject* findAnywhere(std::string_view name) const;
@@ -88,7 +88,10 @@ class Scene {
   // Screen (window or headless target) size in pixels.
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
-  void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+  void setScreenSize(int w, int h) {
+    screenW_ = w;
+    screenH_ = h;
+  }
 
   // Asks for a frame to be drawn (headless runs draw only when something asks).
   void requestRender() { renderRequested_ = true; }

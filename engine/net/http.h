@@ -24,6 +24,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Scene;
+}
+
 namespace engine::net {
 
 struct HttpConfig {
@@ -32,16 +36,21 @@ struct HttpConfig {
   std::string hostMap;
   // A PEM file of trusted certificate authorities; empty: the system's store.
   std::string caFile;
+  // The largest POST reply body kept; a longer reply fails the exchange.
+  std::size_t maxBodyBytes = 64u << 20;
 };
 
 // Header names are kept lower-case.
 using HttpHeaders = std::map<std::string, std::string>;
 
-// The end of an exchange. `ok` is true when the server answered with a status below
-// 400; otherwise `error` says why (a transport failure, a time-out, "HTTP 500").
+// The end of an exchange. `ok` is true when the server answered with a 2xx status;
+// otherwise `error` says why: "transport: ..." for a failure before or during the
+// exchange (a refused URL, no connection, a certificate, a time-out), "HTTP 500" for
+// an answer with another status (a 3xx answer too, since redirects are not followed).
+// The error never repeats the URL, which may carry credentials.
 struct HttpResult {
   bool ok = false;
-  long status = 0;  // 0 when no answer arrived
+  long status = 0;   // 0 when no answer arrived
   std::string body;  // POST: the whole reply body; HEAD and streaming GET: empty
   std::string error;
   HttpHeaders headers;
@@ -63,7 +72,8 @@ class HttpRequest {
   const HttpHeaders& headers() const { return result_.headers; }
   bool headersReady() const { return headersReady_; }
   std::string takeBytes();
-  // Ends the exchange; no callback runs afterwards. Safe when already done.
+  // Ends the exchange; no callback runs afterwards (not even one due in the poll
+  // that is running). Safe when already done.
   void cancel();
 
  private:
@@ -97,12 +107,19 @@ class HttpClient {
   // `timeoutSeconds` must be above 0 (a value of 0 or less is taken as 1).
   std::shared_ptr<HttpRequest> post(const std::string& url, std::string body, int timeoutSeconds,
                                     HttpCallback onDone = {});
-  std::shared_ptr<HttpRequest> head(const std::string& url, int timeoutSeconds, HttpCallback onDone = {});
+  std::shared_ptr<HttpRequest> head(const std::string& url, int timeoutSeconds,
+                                    HttpCallback onDone = {});
   std::shared_ptr<HttpRequest> getStream(const std::string& url, const HttpHeaders& requestHeaders,
                                          int timeoutSeconds, HttpCallback onDone = {});
 
   // Advances every exchange; runs the callbacks of those that ended. Main thread.
+  // An exchange refused at once (a bad URL or header, plain http off loopback) ends
+  // here too, in the first poll after the call.
   void poll();
+  // Waits up to `maxMilliseconds` for socket activity (for loops that step frames
+  // without sleeping, such as tests and benchmarks); false at once when nothing is
+  // in flight.
+  bool waitForActivity(int maxMilliseconds);
   // Exchanges still in flight.
   std::size_t active() const;
 
@@ -114,5 +131,10 @@ class HttpClient {
   void cancel(HttpRequest& request);
   std::unique_ptr<struct HttpClientImpl> impl_;
 };
+
+// Polls `client` (the process-wide one by default) once per frame of `scene`, in the
+// input phase. Returns the hook's id (Scene::removeFrameHook).
+int installHttpPolling(Scene& scene);
+int installHttpPolling(Scene& scene, HttpClient& client);
 
 }  // namespace engine::net

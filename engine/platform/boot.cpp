@@ -5,12 +5,12 @@
 #include "engine/codec/png.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/render/graphic.h"
 #include "engine/res/assets.h"
 #include "engine/res/atlas_set.h"
 #include "engine/res/resources.h"
 #include "engine/res/scene_file.h"
 #include "engine/res/template.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
 
 namespace engine::platform {
@@ -37,7 +37,8 @@ std::shared_ptr<void> loadSprite(const std::string& ref, std::string& err) {
   return Sprite::fromImage(ref, std::move(*img));
 }
 
-// A material file: {"shader": "MyShader", "colors": {"_Color": [r,g,b,a]}, "floats": {...}}.
+// A material file: {"shader": NAME, "colors": {"_Tint": [r,g,b,a]}, "floats": {...}}; a
+// registered shader (render/shader.h) gives the values the file leaves out.
 std::shared_ptr<void> loadMaterial(const std::string& ref, std::string& err) {
   auto j = Resources::loadJson(ref);
   if (!j || !j->is_object()) {
@@ -50,7 +51,8 @@ std::shared_ptr<void> loadMaterial(const std::string& ref, std::string& err) {
     for (auto& [k, v] : colors->items()) {
       if (!v.is_array() || v.size() < 3) continue;
       float c[4] = {1, 1, 1, 1};
-      for (std::size_t i = 0; i < v.size() && i < 4; ++i) c[i] = v[i].is_number() ? v[i].get<float>() : 1.0f;
+      for (std::size_t i = 0; i < v.size() && i < 4; ++i)
+        c[i] = v[i].is_number() ? v[i].get<float>() : 1.0f;
       m->setColor(k, {c[0], c[1], c[2], c[3]});
     }
   if (auto* floats = jsonMember(*j, "floats"); floats && floats->is_object())

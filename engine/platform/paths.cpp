@@ -5,6 +5,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 
 namespace engine::platform {
@@ -28,7 +29,8 @@ const std::string& dataFolder() {
   std::lock_guard lock(g_mutex);
   if (g_data.empty()) {
     const char* x = std::getenv("XDG_DATA_HOME");
-    g_data = (x && *x ? std::string(x) : home() + "/.local/share") + "/charmaker";
+    g_data =
+        (x && *x ? std::string(x) : home() + "/.local/share") + "/" + applicationIdentity().name;
     ensure(g_data);
   }
   return g_data;

@@ -5,8 +5,8 @@
 
 namespace engine::platform {
 
-// $XDG_DATA_HOME/charmaker, else ~/.local/share/charmaker, unless set. Created on
-// first use. No trailing slash.
+// $XDG_DATA_HOME/<application name>, else ~/.local/share/<application name>
+// (core/application.h), unless set. Created on first use. No trailing slash.
 const std::string& dataFolder();
 void setDataFolder(const std::string& path);
 

@@ -1,44 +1,22 @@
 #pragma once
-// The frame loop of an executable, in a window (SDL2) or headless, and the
-// automation interface that drives it from a script.
-//
-// Options: --headless, --data-dir DIR, --frames N, --fps F, --script FILE,
-// --screenshot FILE, --size WxH, --reachability none|carrier|lan,
-// --sdk desktop|scripted:FILE.
+// The frame loop of an executable, in a window or headless (window.h), on its
+// clock (clock.h), driven by the options (options.h) and, with --script, by the
+// automation interface (automation.h).
 //
 // The loop owns the clock: real time in the window; headless a manual clock that
 // advances 1/fps per frame. Headless, a frame is rendered only when a screenshot or
 // a capture asks for one.
-#include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/image.h"
 #include "engine/core/scene.h"
-#include "engine/platform/services.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/options.h"
+#include "engine/platform/window.h"
 
 namespace engine::platform {
-
-struct RunOptions {
-  bool headless = false;
-  std::string dataDir;
-  int frames = -1;  // -1: until quit (headless without a script: 1 frame)
-  float fps = 60;
-  std::string script;
-  std::string screenshot;
-  int width = 1080, height = 1920;
-  std::optional<Reachability> reachability;
-  std::string sdk = "desktop";
-};
-
-// Parses the command line; false with `err` on a bad option.
-bool parseOptions(int argc, char** argv, RunOptions& out, std::string& err);
-
-// Exit statuses of a run.
-constexpr int kExitOk = 0;
-constexpr int kExitBadArguments = 2;
-constexpr int kExitScriptFailed = 3;
 
 class Runner {
  public:
@@ -51,7 +29,8 @@ class Runner {
   // final screenshot, closes. Returns the exit status.
   int run();
 
-  // One frame: input, the scene's step, rendering when wanted (always in a window).
+  // One frame: window events, the scene's step, rendering when wanted (always in a
+  // window).
   void stepFrame();
   // Renders the scene now at the screen size.
   Image renderNow();
@@ -62,21 +41,21 @@ class Runner {
   // Called when the window is closed: disables the scene root so its components
   // write what they must, then stops the loop.
   void closeWindow();
-  // A textual dump of the scene tree: one object a line with its active flags and
-  // component types, then the overlays.
+  // Quits: in a window the way closing it does (on the next frame, which it runs);
+  // headless the scene is asked to quit.
+  void quit();
+  // A textual dump of the scene tree (automation.h, dumpSceneTree).
   std::string dumpTree() const;
 
- private:
-  bool openWindow();
-  void pumpWindowEvents();
-  void present();
-  bool runCommand(const std::string& line, std::string& err);
-  float frameDelta();
+  Scene& scene() { return scene_; }
+  const RunOptions& options() const { return opt_; }
 
+ private:
+  class Events;
   Scene& scene_;
   RunOptions opt_;
-  struct Window;
-  std::unique_ptr<Window> window_;
+  std::unique_ptr<WindowBackend> window_;
+  FrameClock clock_;
   bool closed_ = false;
   Image lastFrame_;
 };

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -42,15 +43,20 @@ Reachability reachability() { return static_cast<Reachability>(g_reach.load()); 
 void setReachability(Reachability r) { g_reach.store(static_cast<int>(r)); }
 
 bool parseReachability(const std::string& t, Reachability& out) {
-  if (t == "none") out = Reachability::NotReachable;
-  else if (t == "carrier") out = Reachability::ViaCarrierDataNetwork;
-  else if (t == "lan") out = Reachability::ViaLocalAreaNetwork;
-  else return false;
+  if (t == "none")
+    out = Reachability::NotReachable;
+  else if (t == "carrier")
+    out = Reachability::ViaCarrierDataNetwork;
+  else if (t == "lan")
+    out = Reachability::ViaLocalAreaNetwork;
+  else
+    return false;
   return true;
 }
 
 bool FolderGallery::saveImage(const std::string& album, const std::string& fileName,
-                              const std::vector<std::uint8_t>& png, std::string& storedPath, std::string& err) {
+                              const std::vector<std::uint8_t>& png, std::string& storedPath,
+                              std::string& err) {
   if (!safeSegment(album) || !safeSegment(fileName)) {
     err = "gallery: refused album or file name";
     return false;
@@ -65,7 +71,8 @@ bool FolderGallery::saveImage(const std::string& album, const std::string& fileN
   fs::path name(fileName);
   std::string stem = name.stem().string(), ext = name.extension().string();
   fs::path target = dir / fileName;
-  for (int n = 1; fs::exists(target) && n < 10000; ++n) target = dir / (stem + "-" + std::to_string(n) + ext);
+  for (int n = 1; fs::exists(target) && n < 10000; ++n)
+    target = dir / (stem + "-" + std::to_string(n) + ext);
   if (fs::exists(target)) {
     err = "gallery: no free name for " + fileName;
     return false;
@@ -93,8 +100,16 @@ void DesktopUrlOpener::open(const std::string& url) {
   logInfo("opening " + url);
   pid_t pid = 0;
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-    logWarning("no desktop opener for " + url);
+  if (const int rc =
+          posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+      rc != 0) {
+    if (!warned_) {
+      warned_ = true;
+      logWarning(std::string("no desktop opener (xdg-open: ") + std::strerror(rc) +
+                 "): URLs are not opened");
+    } else {
+      logInfo("not opened: no desktop opener");
+    }
     return;
   }
   // Reaped later by nobody would leave a zombie: wait in the background.
@@ -102,6 +117,11 @@ void DesktopUrlOpener::open(const std::string& url) {
     int status = 0;
     waitpid(pid, &status, 0);
   }).detach();
+}
+
+void RecordingUrlOpener::open(const std::string& url) {
+  logInfo("opening (recorded) " + url);
+  opened.push_back(url);
 }
 
 UrlOpener& urlOpener() {
@@ -134,11 +154,14 @@ const DeviceInfo& deviceInfo() {
   std::lock_guard lock(g_mutex);
   if (!g_deviceFilled) {
     g_deviceFilled = true;
-    if (g_device.operatingSystem.empty()) {
-      utsname u{};
-      g_device.operatingSystem = uname(&u) == 0 ? std::string(u.sysname) + " " + u.release : "Linux";
-    }
-    if (g_device.installedPackagePath.empty()) g_device.installedPackagePath = executableDir().string();
+    utsname u{};
+    const bool named = uname(&u) == 0;
+    if (g_device.operatingSystem.empty())
+      g_device.operatingSystem = named ? std::string(u.sysname) + " " + u.release : "Linux";
+    if (g_device.deviceName.empty())
+      g_device.deviceName = named && *u.nodename ? u.nodename : "Desktop";
+    if (g_device.installedPackagePath.empty())
+      g_device.installedPackagePath = executableDir().string();
   }
   return g_device;
 }
@@ -146,6 +169,25 @@ void setDeviceInfo(const DeviceInfo& info) {
   std::lock_guard lock(g_mutex);
   g_device = info;
   g_deviceFilled = false;
+}
+
+int platformNumber(Platform platform) { return static_cast<int>(platform); }
+
+const char* platformName(Platform platform) {
+  switch (platform) {
+    case Platform::Desktop:
+      return "Desktop";
+    case Platform::Android:
+      return "Android";
+    case Platform::IOS:
+      return "IOS";
+  }
+  return "Desktop";
+}
+
+std::string installedPackageInfo() {
+  const DeviceInfo& d = deviceInfo();
+  return d.platform == Platform::Android ? d.installedPackagePath : std::string();
 }
 
 }  // namespace engine::platform

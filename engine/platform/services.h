@@ -34,8 +34,9 @@ class FolderGallery : public Gallery {
  public:
   bool hasWritePermission() override { return true; }
   bool requestWritePermission() override { return true; }
-  bool saveImage(const std::string& album, const std::string& fileName, const std::vector<std::uint8_t>& png,
-                 std::string& storedPath, std::string& err) override;
+  bool saveImage(const std::string& album, const std::string& fileName,
+                 const std::vector<std::uint8_t>& png, std::string& storedPath,
+                 std::string& err) override;
 };
 Gallery& gallery();
 void setGallery(std::unique_ptr<Gallery> g);
@@ -47,14 +48,18 @@ class UrlOpener {
   virtual void open(const std::string& url) = 0;
 };
 // Hands the URL to the desktop's opener (xdg-open) as one argument, never a shell.
+// Without an opener on the PATH the first call warns once; later calls only log.
 class DesktopUrlOpener : public UrlOpener {
  public:
   void open(const std::string& url) override;
+
+ private:
+  bool warned_ = false;
 };
-// Keeps what it was asked to open.
+// Keeps what it was asked to open (headless runs and tests).
 class RecordingUrlOpener : public UrlOpener {
  public:
-  void open(const std::string& url) override { opened.push_back(url); }
+  void open(const std::string& url) override;
   std::vector<std::string> opened;
 };
 UrlOpener& urlOpener();
@@ -65,14 +70,27 @@ void setUrlOpener(std::unique_ptr<UrlOpener> o);
 std::string localeCountryCode();
 void setLocaleCountryCode(const std::string& code);
 
+// The platforms the engine knows. Requests to the game server send a platform's
+// number (`platformNumber`) or, in a few places, its name (`platformName`).
+enum class Platform { Desktop = 1, Android = 2, IOS = 3 };
+int platformNumber(Platform platform);
+const char* platformName(Platform platform);  // "Desktop", "Android", "IOS"
+
 struct DeviceInfo {
+  std::string deviceName;  // the host name when empty
   std::string model = "Desktop";
   std::string operatingSystem;  // filled from uname when empty
+  std::string graphicsDeviceName = "Software renderer";
   std::string appVersion = "1.0.0";
   std::string appIdentifier = "com.and.rixa.maker";
   std::string installedPackagePath;  // the executable's folder when empty
+  Platform platform = Platform::Desktop;
 };
 const DeviceInfo& deviceInfo();
 void setDeviceInfo(const DeviceInfo& info);
+
+// The path of the installed application package where the platform installs one as
+// a file (Android); "" on the desktop.
+std::string installedPackageInfo();
 
 }  // namespace engine::platform

@@ -1,6 +1,7 @@
 #pragma once
 // A material: a shader name and named colour and float properties. Materials are
-// per-image instances; copy one to give an image its own.
+// per-image instances; copy one to give an image its own. What a shader does is
+// registered in shader.h.
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,7 +10,6 @@
 #include "engine/core/math.h"
 
 namespace engine {
-
 
 class Material {
  public:
@@ -35,19 +35,8 @@ class Material {
   const std::map<std::string, Color>& colors() const { return colors_; }
   const std::map<std::string, float>& floats() const { return floats_; }
 
-  // The picture shader of the game: multiplies by "_Color" and applies the photo
-  // filters. A new material holds the neutral values, which leave a picture unchanged.
-  static constexpr const char* kPictureShader = "MyShader";
-  void applyShaderDefaults() {
-    if (shader_ == kPictureShader) {
-      colors_["_Color"] = Color::white();
-      floats_["_RecolorFade1"] = 0.0f;
-      floats_["_RecolorFade2"] = 0.0f;
-      floats_["_Brightness"] = 1.0f;
-      floats_["_Contrast"] = 1.0f;
-      floats_["_Saturation"] = 1.0f;
-    }
-  }
+  // Sets the default values of the shader, when it is registered (shader.h).
+  void applyShaderDefaults();
 
  private:
   std::string shader_;

@@ -6,6 +6,7 @@
 
 #include "engine/codec/file_io.h"
 #include "engine/codec/json.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/res/resources.h"
 
@@ -27,7 +28,8 @@ State& state() {
 }
 
 std::filesystem::path resolvePath(const State& s) {
-  if (const char* env = std::getenv("CHARMAKER_SETTINGS"); env && *env) return env;
+  const std::string variable = applicationIdentity().environmentPrefix + "SETTINGS";
+  if (const char* env = std::getenv(variable.c_str()); env && *env) return env;
   if (s.explicitPath) return *s.explicitPath;
   return executableDir() / "settings" / "deployment.json";
 }
@@ -69,7 +71,7 @@ void loadFile(State& s) {
 }  // namespace
 
 std::string Settings::environmentName(std::string_view key) {
-  std::string name = "CHARMAKER_";
+  std::string name = applicationIdentity().environmentPrefix;
   for (char c : key) {
     if (c >= 'a' && c <= 'z') {
       name += static_cast<char>(c - 'a' + 'A');

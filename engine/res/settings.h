@@ -1,10 +1,10 @@
 #pragma once
 // Deployment settings: keys, tokens and other values that differ per deployment and
 // never live in source. They come from a JSON object file of string members and from
-// the environment:
-//   - CHARMAKER_<KEY> (the key upper-cased, other characters than letters and digits
-//     as '_'; "bundleKey" -> CHARMAKER_BUNDLEKEY) overrides the file's value;
-//   - the file is CHARMAKER_SETTINGS when set, else the path given to setPath(), else
+// the environment, under the application's environment prefix P (core/application.h):
+//   - P<KEY> (the key upper-cased, other characters than letters and digits as '_';
+//     with P = "MYGAME_", "bundleKey" -> MYGAME_BUNDLEKEY) overrides the file's value;
+//   - the file is P + "SETTINGS" when set, else the path given to setPath(), else
 //     "settings/deployment.json" beside the executable.
 // The file is read once, on first use (reload() reads it again). Log lines name keys
 // and files, never a value.
@@ -20,14 +20,14 @@ class Settings {
   // The value of `key`, or nothing when neither the environment nor the file has it.
   static std::optional<std::string> get(std::string_view key);
 
-  // The file to read when CHARMAKER_SETTINGS is not set; forgets what was read.
+  // The file to read when P + "SETTINGS" is not set; forgets what was read.
   static void setPath(std::filesystem::path path);
   // The file that is (or would be) read.
   static std::filesystem::path path();
   // Forgets what was read; the next get() reads the file again.
   static void reload();
 
-  // "CHARMAKER_" + the key in the environment's form.
+  // The environment prefix + the key in the environment's form.
   static std::string environmentName(std::string_view key);
 };
 

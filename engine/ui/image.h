@@ -14,21 +14,17 @@
 //   fillOrigin     0 | 1: horizontal Left | Right, vertical Bottom | Top
 //   fillAmount     0..1, the part of the sprite shown from the origin (Filled)
 //
-// Materials with the shader "MyShader" multiply the picture by "_Color" and apply the
-// photo filters (formulas in ui/image.cpp, pictureFilterMatrix).
+// A material whose shader is registered (render/shader.h) can filter the sprite's
+// pixels and multiply the colour by one of its colour properties.
 #include <memory>
 #include <optional>
 
 #include "engine/core/image.h"
+#include "engine/render/graphic.h"
 #include "engine/render/raster.h"
 #include "engine/render/sprite.h"
-#include "engine/ui/graphic.h"
 
 namespace engine {
-
-// The colour matrix of a "MyShader" material's photo filters, or nullopt when the
-// material is not a MyShader material or its filters are neutral (0, 0, 1, 1, 1).
-std::optional<ColorMatrix> pictureFilterMatrix(const Material& m);
 
 class UIImage : public Graphic {
  public:
@@ -49,7 +45,7 @@ class UIImage : public Graphic {
   void draw(RenderTarget& target) const override;
 
  private:
-  // The filtered copy of the sprite's pixels for a MyShader material with filters.
+  // The filtered copy of the sprite's pixels for a material whose shader filters them.
   // Built on the drawing thread; a recorded frame holds its own reference to the
   // pixels, so rebuilding the cache never changes pixels a frame still draws.
   struct FilterCache {

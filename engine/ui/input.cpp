@@ -9,48 +9,19 @@
 #include "engine/bridge/overlay.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/renderer.h"
+#include "engine/render/graphic.h"
+#include "engine/render/scene_renderer.h"
 
 namespace engine {
 namespace {
 
 constexpr std::size_t kMaxQueued = 4096;
 
-// The fixed block of canvases, bottom to top.
-int blockRank(const std::string& name) {
-  if (name == "ModelCanvas") return 0;
-  if (name == "ChoseCanvas") return 1;
-  if (name == "UICanvas") return 2;
-  return -1;
-}
-
-// The active root canvases in drawing order (bottom first).
-std::vector<SceneObject*> canvasesInDrawingOrder(Scene& scene) {
-  struct Entry {
-    SceneObject* object;
-    int group, order, index;
-  };
-  std::vector<Entry> entries;
-  auto roots = scene.roots();
-  for (std::size_t i = 0; i < roots.size(); ++i) {
-    SceneObject* r = roots[i];
-    auto* canvas = r->getComponent<Canvas>();
-    if (!canvas || !canvas->isActiveAndEnabled()) continue;
-    int rank = blockRank(r->name());
-    if (rank >= 0)
-      entries.push_back({r, 1, rank, static_cast<int>(i)});
-    else
-      entries.push_back(
-          {r, canvas->sortingOrder < 0 ? 0 : 2, canvas->sortingOrder, static_cast<int>(i)});
-  }
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (a.group != b.group) return a.group < b.group;
-    if (a.order != b.order) return a.order < b.order;
-    return a.index < b.index;
-  });
+// The objects of the active root canvases in drawing order (bottom first).
+std::vector<SceneObject*> activeCanvases(const Scene& scene) {
   std::vector<SceneObject*> out;
-  for (auto& e : entries) out.push_back(e.object);
+  for (Canvas* c : canvasesInDrawingOrder(scene))
+    if (c->isActiveAndEnabled()) out.push_back(c->object());
   return out;
 }
 
@@ -206,7 +177,7 @@ std::vector<Graphic*> EventSystem::raycastAll(Vec2 screenPos) const {
   std::vector<Graphic*> hits;
   Scene* s = scene();
   if (!s) return hits;
-  for (SceneObject* canvas : canvasesInDrawingOrder(*s))
+  for (SceneObject* canvas : activeCanvases(*s))
     for (Graphic* g : canvas->getComponentsInChildren<Graphic>(false))
       if (g->acceptsRaycasts() && g->containsWorldPoint(screenPos) &&
           insideMasks(*g->object(), screenPos))
@@ -328,7 +299,7 @@ void EventSystem::handleDown(Vec2 pos, int id) {
   p.dragTarget = findUp<DragHandler, BeginDragHandler>(hit);
   p.canvas = canvasOf(p.pressed ? p.pressed : hit);
   if (!p.canvas) {
-    auto canvases = canvasesInDrawingOrder(*scene());
+    auto canvases = activeCanvases(*scene());
     if (!canvases.empty()) p.canvas = canvases.back();
   }
   pointers_.push_back(p);

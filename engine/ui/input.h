@@ -11,9 +11,9 @@
 //
 // Routing. A raycast collects every Graphic that accepts raycasts, contains the
 // point and lies inside every RectMask above it, topmost first: canvases in drawing
-// order (see renderer.h: "ModelCanvas", "ChoseCanvas", "UICanvas", UICanvas on top;
-// other canvases below that block when their sortingOrder is negative, above it
-// otherwise), inside a canvas later in depth-first child order on top.
+// order (canvasesInDrawingOrder in render/scene_renderer.h: by sortingOrder, ties in
+// root order, the last on top), inside a canvas later in depth-first child order on
+// top.
 //   - Press target: walking up the parent chain from the topmost hit, the first
 //     object with a PointerDownHandler or PointerClickHandler. It gets pointer-down
 //     and, at release, pointer-up.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/ui/renderer.h"
+#include "engine/render/scene_renderer.h"
 
 namespace engine {
 

@@ -19,8 +19,8 @@
 // The font is the system font unless code sets `font`.
 #include <string>
 
+#include "engine/render/graphic.h"
 #include "engine/render/text.h"
-#include "engine/ui/graphic.h"
 
 namespace engine {
 

@@ -1,13 +1,14 @@
 // Registration of the canvas and drawing components for templates.
+#include "engine/anim/animation.h"
+#include "engine/anim/particles.h"
 #include "engine/core/registry.h"
+#include "engine/render/graphic.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/res/asset_fields.h"
-#include "engine/ui/animation.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
-#include "engine/ui/line.h"
-#include "engine/ui/particles.h"
-#include "engine/ui/renderer.h"
 #include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
 
 namespace engine {
 

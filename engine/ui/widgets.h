@@ -39,7 +39,7 @@
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 #include "engine/ui/input.h"
 #include "engine/ui/text.h"
 
@@ -248,5 +248,9 @@ class DropdownItem : public Component, public PointerClickHandler {
 // ContentSizeFitter with the component registry (field names in input.h, widgets.h,
 // scroll.h and layout.h).
 void registerWidgetComponents();
+
+// Registers Canvas, CanvasScaler, CanvasGroup, Graphic, Image, Text, RectMask,
+// ParticleEmitter, LineRenderer and AnimationPlayer (field names in their headers).
+void registerGraphicComponents();
 
 }  // namespace engine

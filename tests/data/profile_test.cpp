@@ -1,5 +1,3 @@
-#include "data/player/Profile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/player/DataManager.h"
+#include "data/player/EncryptStream.h"
+#include "data/player/GetLanguageByEnum.h"
+#include "data/player/MD5Utils.h"
 #include "data/player/ProfileUtils.h"
 #include "engine/core/log.h"
 

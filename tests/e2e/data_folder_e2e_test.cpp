@@ -16,14 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scene path as a script line takes it.
-std::string ScriptPath(const std::string& path) { return path; }
-
 const std::string kRidad = "UICanvas/UICreate/BG/Scroll View/Viewport/Content/Ridad";
 
 // A first start that makes a Ridad creation and photographs the maker screen.
 std::string CreateAndShoot(const std::string& shot) {
-  return "frames 3\ntap " + ScriptPath(kRidad) + "\nwait 3\nexpect-inactive UICanvas/UICreate\n" +
+  return "frames 3\ntap " + kRidad + "\nwait 3\nexpect-inactive UICanvas/UICreate\n" +
          "screenshot " + shot + "\nquit\n";
 }
 

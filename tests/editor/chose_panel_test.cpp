@@ -3,7 +3,7 @@
 
 #include "engine/platform/services.h"
 #include "engine/res/atlas.h"
-#include "framework/FactoryManager.h"
+#include "framework/factories/FactoryManager.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace editor_test {

@@ -8,8 +8,8 @@
 
 #include "editor/ModelEyesController.h"
 #include "editor/ModelTextController.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/renderer.h"
+#include "engine/render/graphic.h"
+#include "engine/render/scene_renderer.h"
 #include "menus/CameraCapture.h"
 #include "tests/editor/editor_fixture.h"
 

@@ -3,8 +3,8 @@
 // row or column missing or spilling over.
 #include <gtest/gtest.h>
 
-#include "engine/ui/graphic.h"
-#include "engine/ui/renderer.h"
+#include "engine/render/graphic.h"
+#include "engine/render/scene_renderer.h"
 #include "menus/CameraCapture.h"
 #include "tests/editor/editor_fixture.h"
 

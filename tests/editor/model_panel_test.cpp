@@ -7,7 +7,7 @@
 #include "editor/ModelEyesController.h"
 #include "editor/ModelTextController.h"
 #include "engine/res/atlas.h"
-#include "framework/FactoryManager.h"
+#include "framework/factories/FactoryManager.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace editor_test {

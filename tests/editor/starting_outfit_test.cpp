@@ -7,7 +7,7 @@
 #include "data/player/PlayerRecords.h"
 #include "engine/codec/json.h"
 #include "engine/res/resources.h"
-#include "framework/FactoryManager.h"
+#include "framework/factories/FactoryManager.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace editor_test {

@@ -5,8 +5,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "framework/AudioManager.h"
-#include "framework/AudioSourceManager.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/audio/AudioSourceManager.h"
 
 namespace {
 

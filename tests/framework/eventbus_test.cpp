@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "framework/EventManager.h"
-#include "framework/EventName.h"
+#include "framework/events/EventManager.h"
+#include "framework/events/EventName.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "framework/EventManager.h"
+#include "framework/events/EventManager.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/text.h"
-#include "framework/UINoNetwork.h"
+#include "framework/panels/UINoNetwork.h"
 #include "startup_fixture.h"
 
 namespace startup_test {

@@ -15,10 +15,11 @@
 #include "engine/res/assets.h"
 #include "engine/res/bundle.h"
 #include "engine/res/resources.h"
-#include "framework/ABManager.h"
-#include "framework/AudioClipFactory.h"
-#include "framework/SpriteFactory.h"
-#include "framework/UIFactory.h"
+#include "framework/factories/ABManager.h"
+#include "framework/factories/AudioClipFactory.h"
+#include "framework/factories/SpriteFactory.h"
+#include "framework/factories/UIFactory.h"
+#include "game/Identity.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +62,7 @@ class PackageFixture : public ::testing::Test {
     engine::Resources::setRoot(res());
     engine::Resources::setStreamingAssetsPath(streaming());
     engine::platform::setDataFolder(data().string());
+    useGameIdentity();
     ::setenv("CHARMAKER_BUNDLEKEY", kKey, 1);
     engine::setLogEcho(false);
     engine::platform::initEngine();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/image.h"
-#include "framework/BasePanel.h"
+#include "framework/panels/BasePanel.h"
 #include "startup_fixture.h"
 
 namespace startup_test {

@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/image.h"
-#include "framework/BasePanel.h"
-#include "framework/MainSceneState.h"
+#include "engine/ui/widgets.h"
+#include "framework/panels/BasePanel.h"
+#include "framework/shell/MainSceneState.h"
 #include "startup_fixture.h"
 
 namespace startup_test {

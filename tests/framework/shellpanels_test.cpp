@@ -10,8 +10,8 @@
 #include "engine/res/assets.h"
 #include "engine/res/resources.h"
 #include "engine/res/template.h"
-#include "framework/Registration.h"
-#include "framework/SetPanel.h"
+#include "framework/panels/SetPanel.h"
+#include "game/Registration.h"
 #include "tools/content/ui_sprites.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/registry.h"
-#include "framework/BasePanel.h"
-#include "framework/MainSceneState.h"
-#include "framework/SetCameraAndCanvas.h"
+#include "framework/panels/BasePanel.h"
+#include "framework/shell/MainSceneState.h"
+#include "framework/shell/SetCameraAndCanvas.h"
 #include "startup_fixture.h"
 
 namespace startup_test {

@@ -4,8 +4,8 @@
 #include "engine/platform/services.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "framework/UILoding.h"
-#include "framework/UITips.h"
+#include "framework/panels/UILoding.h"
+#include "framework/panels/UITips.h"
 #include "startup_fixture.h"
 
 namespace startup_test {

@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "data/player/Profile.h"
+#include "data/player/DataManager.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "framework/Besizer.h"
 #include "framework/Tool.h"
-#include "framework/TweenExt.h"
+#include "framework/animation/Besizer.h"
+#include "framework/animation/TweenExt.h"
 
 namespace {
 

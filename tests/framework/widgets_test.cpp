@@ -3,17 +3,18 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll.h"
-#include "framework/FrameAnimator.h"
-#include "framework/FrameController.h"
-#include "framework/MainScrollView.h"
-#include "framework/PinchZoom.h"
-#include "framework/UIAnimator.h"
-#include "framework/UniversalToggle.h"
-#include "framework/temp2.h"
+#include "framework/animation/FrameAnimator.h"
+#include "framework/animation/FrameController.h"
+#include "framework/animation/UIAnimator.h"
+#include "framework/widgets/MainScrollView.h"
+#include "framework/widgets/PinchZoom.h"
+#include "framework/widgets/ScrollViewTool.h"
+#include "framework/widgets/UniversalToggle.h"
+#include "framework/widgets/temp2.h"
 
 namespace {
 

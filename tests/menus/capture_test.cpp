@@ -14,7 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/services.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 #include "engine/ui/image.h"
 #include "menus/CameraCapture.h"
 

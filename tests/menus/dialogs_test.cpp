@@ -3,7 +3,7 @@
 
 #include "data/player/PlayerManager.h"
 #include "editor/ChosePanel.h"
-#include "framework/AudioSourceManager.h"
+#include "framework/audio/AudioSourceManager.h"
 #include "menus/UIRate.h"
 #include "menus/UISetting.h"
 #include "menus/UIText.h"

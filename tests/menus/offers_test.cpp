@@ -1,9 +1,9 @@
 // The points store, the watch-ad offer with its price notice and the coin pack.
 #include <gtest/gtest.h>
 
-#include "data/player/Profile.h"
-#include "framework/EventManager.h"
-#include "framework/EventName.h"
+#include "data/player/DataManager.h"
+#include "framework/events/EventManager.h"
+#include "framework/events/EventName.h"
 #include "menus/ItemBrainCoin.h"
 #include "menus/PointItemController.h"
 #include "menus/UIPoints.h"

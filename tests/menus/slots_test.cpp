@@ -4,8 +4,8 @@
 
 #include "engine/codec/base64.h"
 #include "engine/codec/png.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/ui/image.h"
-#include "engine/ui/renderer.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"

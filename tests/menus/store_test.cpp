@@ -199,7 +199,7 @@ class Unlock : public GameFixture {
 
 TEST_F(Unlock, TheItemIsUnlockedAndChosenOnlyAfterTheAdvertisement) {
   ContentController* item = LockedItem();
-  if (!item) GTEST_SKIP() << "no ad-locked part in the open tabs";
+  ASSERT_NE(item, nullptr) << "no ad-locked part in the open tabs";
   const std::string entry = item->spriteName;
   const PartSpriteType tab = chose->curTab;
   facade->PlayADVByUIUnlock(item, UIUnlock::Mode::TryOn, nullptr);
@@ -215,7 +215,7 @@ TEST_F(Unlock, TheItemIsUnlockedAndChosenOnlyAfterTheAdvertisement) {
 
 TEST_F(Unlock, ARewardAfterTheTabChangedUnlocksTheEntryAskedFor) {
   ContentController* item = LockedItem();
-  if (!item) GTEST_SKIP() << "no ad-locked part in the open tabs";
+  ASSERT_NE(item, nullptr) << "no ad-locked part in the open tabs";
   const std::string entry = item->spriteName;
   const PartSpriteType tab = chose->curTab;
   const int position = item->id;

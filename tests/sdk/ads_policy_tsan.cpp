@@ -13,7 +13,7 @@
 #include "engine/core/game_time.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "framework/GameManager.h"
+#include "framework/shell/GameManager.h"
 #include "sdk/ShowAdsEvent.h"
 #include "server/Network.h"
 #include "standins/sdk/sdk_standin.h"

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -12,11 +13,12 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/services.h"
 #include "engine/res/assets.h"
-#include "framework/ABManager.h"
-#include "framework/GameManager.h"
-#include "framework/Registration.h"
-#include "framework/UIFacade.h"
-#include "framework/UIManager.h"
+#include "framework/factories/ABManager.h"
+#include "framework/panels/UIFacade.h"
+#include "framework/panels/UIManager.h"
+#include "framework/shell/GameManager.h"
+#include "game/Identity.h"
+#include "game/Registration.h"
 #include "tools/package_paths.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +30,7 @@ HeadlessGame::~HeadlessGame() { Stop(); }
 bool HeadlessGame::Start(const HeadlessGameOptions& options, std::string& err) {
   options_ = options;
   started_ = true;
+  useGameIdentity();
   engine::setLogEcho(options_.echoLog);
   engine::markMainThread();
   if (!fs::exists(content::builtResourcesDir() / "Scenes")) {
@@ -54,6 +57,7 @@ bool HeadlessGame::Start(const HeadlessGameOptions& options, std::string& err) {
   ABManager::listAssets().clear();
   engine::AssetRegistry::instance().clearCache();
   engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
+  engine::platform::setUrlOpener(std::make_unique<engine::platform::RecordingUrlOpener>());
   engine::audio::useRecordingBackend();  // a fresh recorder: no events of an earlier run
   engine::GameTime::publish(0);
   sdk = std::make_shared<standins::SdkStandin>(options_.sdkMode);

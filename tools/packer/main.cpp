@@ -31,6 +31,7 @@
 #include "engine/res/atlas.h"
 #include "engine/res/bundle.h"
 #include "engine/res/settings.h"
+#include "game/Identity.h"
 
 namespace fs = std::filesystem;
 
@@ -173,6 +174,7 @@ std::optional<std::vector<std::uint8_t>> buildAtlas(const AtlasJob& job, int pag
 }  // namespace
 
 int main(int argc, char** argv) {
+  useGameIdentity();
   std::string keySetting;
   fs::path out;
   int pageSize = 2048;

@@ -1,3 +1,5 @@
+#include "engine/platform/runner.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,10 +9,10 @@
 #include "engine/codec/png.h"
 #include "engine/core/log.h"
 #include "engine/platform/boot.h"
+#include "engine/platform/options.h"
 #include "engine/platform/paths.h"
-#include "engine/platform/runner.h"
 #include "engine/platform/services.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
 #include "engine/ui/text.h"
@@ -55,12 +57,13 @@ TEST(Runner, ScriptTapsExpectsAndFailsNamingTheLine) {
   Runner runner(f.scene, headless());
   std::string err;
   EXPECT_EQ(runner.runScript({"# comment", "expect-active UICanvas/Panel/Target",
-                              "expect-text UICanvas/Panel/Target hello world", "tap UICanvas/Panel/Go",
-                              "expect-inactive UICanvas/Panel/Target"},
+                              "expect-text UICanvas/Panel/Target hello world",
+                              "tap UICanvas/Panel/Go", "expect-inactive UICanvas/Panel/Target"},
                              err),
             kExitOk)
       << err;
-  EXPECT_EQ(runner.runScript({"expect-text \"UICanvas/Panel/Target\" hello world"}, err), kExitOk) << err;
+  EXPECT_EQ(runner.runScript({"expect-text \"UICanvas/Panel/Target\" hello world"}, err), kExitOk)
+      << err;
   EXPECT_EQ(runner.runScript({"frames 2", "jump around"}, err), kExitScriptFailed);
   EXPECT_NE(err.find("line 2"), std::string::npos) << err;
   EXPECT_NE(err.find("unknown command 'jump'"), std::string::npos) << err;
@@ -108,22 +111,47 @@ TEST(Runner, ScreenshotAndTreeDump) {
 }
 
 TEST(Options, ParseAndRefuse) {
-  const char* good[] = {"charmaker", "--headless", "--frames", "3", "--size", "540x960", "--reachability",
-                        "carrier", "--sdk", "scripted:/tmp/x.json", "--fps", "30"};
+  // An executable's own option sits beside the engine's and shares its rules.
+  std::string level = "none";
+  CommandLine cl("game");
+  ASSERT_TRUE(cl.add({"--level", "NAME", [&](const std::string& v, std::string& err) {
+                        if (v == "bad") {
+                          err = "--level takes a known level";
+                          return false;
+                        }
+                        level = v;
+                        return true;
+                      }}));
+  EXPECT_FALSE(cl.add({"--frames", "N", [](const std::string&, std::string&) { return true; }}))
+      << "an engine option cannot be taken over";
+  const char* good[] = {"game",           "--headless", "--frames", "3",      "--size", "540x960",
+                        "--reachability", "carrier",    "--level",  "forest", "--fps",  "30"};
   RunOptions o;
   std::string err;
-  ASSERT_TRUE(parseOptions(12, const_cast<char**>(good), o, err)) << err;
+  ASSERT_TRUE(cl.parse(12, const_cast<char**>(good), o, err)) << err;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames, 3);
   EXPECT_EQ(o.width, 540);
   EXPECT_EQ(*o.reachability, Reachability::ViaCarrierDataNetwork);
+  EXPECT_EQ(level, "forest");
   const std::vector<std::vector<const char*>> bad = {
       {"x", "--frames", "-1"}, {"x", "--size", "10x"}, {"x", "--reachability", "wifi"},
-      {"x", "--sdk", "mobile"}, {"x", "--bogus"},        {"x", "--fps"}};
+      {"x", "--level", "bad"}, {"x", "--bogus"},       {"x", "--fps"},
+      {"x", "--level"}};
   for (auto& b : bad) {
     RunOptions r;
-    EXPECT_FALSE(parseOptions(static_cast<int>(b.size()), const_cast<char**>(b.data()), r, err)) << b[1];
+    EXPECT_FALSE(cl.parse(static_cast<int>(b.size()), const_cast<char**>(b.data()), r, err))
+        << b[1];
   }
+  // Without the executable's option the engine refuses it.
+  const char* withLevel[] = {"x", "--level", "forest"};
+  EXPECT_FALSE(parseOptions(3, const_cast<char**>(withLevel), o, err));
+  // One usage text lists the engine's options and the executable's own.
+  const std::string usage = cl.usage();
+  for (const char* part : {"usage: game ", "[--headless]", "[--data-dir DIR]", "[--frames N]",
+                           "[--fps F]", "[--script FILE]", "[--screenshot FILE]", "[--size WxH]",
+                           "[--reachability none|carrier|lan]", "[--level NAME]"})
+    EXPECT_NE(usage.find(part), std::string::npos) << part << " in\n" << usage;
 }
 
 TEST(Gallery, NeverOverwrites) {

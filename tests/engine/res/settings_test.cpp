@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/res/resources.h"
 
@@ -17,10 +18,12 @@ class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setLogEcho(false);
+    // The executable's prefix names the variables.
+    setApplicationIdentity({"testgame", "TESTGAME_"});
     char tmpl[] = "/tmp/settings_test_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
-    for (const char* v : {"CHARMAKER_SETTINGS", "CHARMAKER_BUNDLEKEY", "CHARMAKER_SIGN_KEY"}) {
+    for (const char* v : {"TESTGAME_SETTINGS", "TESTGAME_BUNDLEKEY", "TESTGAME_SIGN_KEY"}) {
       unsetenv(v);
     }
     write("deployment.json",
@@ -28,10 +31,11 @@ class SettingsTest : public ::testing::Test {
     Settings::setPath(dir / "deployment.json");
   }
   void TearDown() override {
-    for (const char* v : {"CHARMAKER_SETTINGS", "CHARMAKER_BUNDLEKEY", "CHARMAKER_SIGN_KEY"}) {
+    for (const char* v : {"TESTGAME_SETTINGS", "TESTGAME_BUNDLEKEY", "TESTGAME_SIGN_KEY"}) {
       unsetenv(v);
     }
     Settings::setPath(executableDir() / "settings" / "deployment.json");
+    setApplicationIdentity({});
     fs::remove_all(dir);
     setLogEcho(true);
   }
@@ -52,21 +56,28 @@ TEST_F(SettingsTest, ReadsTheFile) {
 }
 
 TEST_F(SettingsTest, EnvironmentOverridesEachKeyAndTheFile) {
-  EXPECT_EQ(Settings::environmentName("bundleKey"), "CHARMAKER_BUNDLEKEY");
-  EXPECT_EQ(Settings::environmentName("sign.key"), "CHARMAKER_SIGN_KEY");
-  setenv("CHARMAKER_BUNDLEKEY", "FromEnvironment!", 1);
-  setenv("CHARMAKER_SIGN_KEY", "", 1);  // set but empty still overrides
+  EXPECT_EQ(Settings::environmentName("bundleKey"), "TESTGAME_BUNDLEKEY");
+  EXPECT_EQ(Settings::environmentName("sign.key"), "TESTGAME_SIGN_KEY");
+  setenv("TESTGAME_BUNDLEKEY", "FromEnvironment!", 1);
+  setenv("TESTGAME_SIGN_KEY", "", 1);  // set but empty still overrides
   EXPECT_EQ(Settings::get("bundleKey"), "FromEnvironment!");
   EXPECT_EQ(Settings::get("sign.key"), "");
-  unsetenv("CHARMAKER_BUNDLEKEY");
+  unsetenv("TESTGAME_BUNDLEKEY");
   EXPECT_EQ(Settings::get("bundleKey"), "FileKey-16-chars");
 
   write("other.json", R"({"bundleKey":"OtherFileKey0000"})");
-  setenv("CHARMAKER_SETTINGS", (dir / "other.json").c_str(), 1);
+  setenv("TESTGAME_SETTINGS", (dir / "other.json").c_str(), 1);
   Settings::reload();
   EXPECT_EQ(Settings::path(), dir / "other.json");
   EXPECT_EQ(Settings::get("bundleKey"), "OtherFileKey0000");
   EXPECT_FALSE(Settings::get("port"));
+
+  // Another executable's prefix reads other variables.
+  setApplicationIdentity({"other", "OTHER_"});
+  Settings::reload();
+  EXPECT_EQ(Settings::environmentName("bundleKey"), "OTHER_BUNDLEKEY");
+  EXPECT_EQ(Settings::path(), dir / "deployment.json") << "TESTGAME_SETTINGS is not OTHER_'s";
+  EXPECT_EQ(Settings::get("bundleKey"), "FileKey-16-chars");
 }
 
 TEST_F(SettingsTest, ReloadSeesAChangedFile) {

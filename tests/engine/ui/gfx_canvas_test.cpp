@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/scene.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 #include "engine/ui/image.h"
 #include "gfx_fixture.h"
 
@@ -112,12 +112,13 @@ TEST(GraphicRaycast, HitsFollowTheRectangleRotationAndGroups) {
 TEST(GraphicMaterial, OwnMaterialCopiesASharedOne) {
   Scene scene;
   UIImage* img = gfxtest::addImage(scene.createUIObject("I"), nullptr);
-  auto shared = std::make_shared<Material>(Material::kPictureShader);
+  gfxtest::registerTestShader();
+  auto shared = std::make_shared<Material>(gfxtest::kTestShader);
   img->material = shared;
   MaterialPtr keep = shared;
-  img->ownMaterial().setFloat("_Brightness", 0.5f);
-  EXPECT_FLOAT_EQ(shared->getFloat("_Brightness"), 1.0f);
-  EXPECT_FLOAT_EQ(img->material->getFloat("_Brightness"), 0.5f);
+  img->ownMaterial().setFloat("_Gain", 0.5f);
+  EXPECT_FLOAT_EQ(shared->getFloat("_Gain"), 1.0f);
+  EXPECT_FLOAT_EQ(img->material->getFloat("_Gain"), 0.5f);
   EXPECT_NE(img->material, shared);
 }
 

@@ -1,13 +1,13 @@
 // Particle emitters and animation clips.
 #include <gtest/gtest.h>
 
+#include "engine/anim/animation.h"
+#include "engine/anim/particles.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/ui/animation.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/ui/image.h"
-#include "engine/ui/particles.h"
-#include "engine/ui/renderer.h"
 #include "gfx_fixture.h"
 
 namespace {

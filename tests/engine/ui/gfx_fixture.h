@@ -3,17 +3,37 @@
 // pixel reads in world coordinates (screen pixels, y up).
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/image.h"
 #include "engine/core/scene.h"
+#include "engine/render/graphic.h"
+#include "engine/render/shader.h"
 #include "engine/render/sprite.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 
 namespace gfxtest {
 
 using Rgba = std::array<int, 4>;
+
+// A shader of the tests' own: "_Tint" multiplies the colour, "_Gain" scales the
+// picture's colour channels (1, the default, leaves the picture unchanged).
+inline constexpr const char* kTestShader = "TestGain";
+inline void registerTestShader() {
+  engine::ShaderDefinition d;
+  d.colors["_Tint"] = engine::Color::white();
+  d.floats["_Gain"] = 1.0f;
+  d.tintColor = "_Tint";
+  d.pixelFilter = [](const engine::Material& m) -> std::optional<engine::ColorMatrix> {
+    const float g = m.getFloat("_Gain", 1.0f);
+    if (g == 1.0f) return std::nullopt;
+    engine::ColorMatrix cm;
+    cm.m[0] = cm.m[6] = cm.m[12] = g;
+    return cm;
+  };
+  engine::registerShader(kTestShader, std::move(d));
+}
 
 // A premultiplied solid sprite.
 inline engine::SpritePtr solidSprite(int w, int h, Rgba c) {

@@ -1,10 +1,11 @@
-// The UI image: MyShader materials, filled images, aspect and native size.
+// The UI image: shader materials, filled images, aspect and native size.
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/shader.h"
 #include "engine/ui/image.h"
-#include "engine/ui/renderer.h"
 #include "gfx_fixture.h"
 
 namespace {
@@ -42,64 +43,47 @@ class ImageFixture : public ::testing::Test {
   UIImage* image = nullptr;
 };
 
-TEST_F(ImageFixture, NeutralPictureMaterialLeavesPixelsIdentical) {
+TEST_F(ImageFixture, NeutralOrUnknownShaderLeavesPixelsIdentical) {
+  registerTestShader();
   const Image plain = render();
-  image->material = std::make_shared<Material>(Material::kPictureShader);
-  EXPECT_FALSE(pictureFilterMatrix(*image->material).has_value());
+  image->material = std::make_shared<Material>(kTestShader);
+  EXPECT_FLOAT_EQ(image->material->getFloat("_Gain", -1), 1.0f)
+      << "a new material holds the defaults";
+  EXPECT_TRUE(image->material->hasProperty("_Tint"));
+  EXPECT_FALSE(shaderPixelFilter(*image->material).has_value());
   EXPECT_TRUE(render() == plain);
+  image->material = std::make_shared<Material>("NoSuchShader");
+  image->material->setFloat("_Gain", 0.5f);
+  EXPECT_TRUE(render() == plain) << "an unregistered shader draws the picture as it is";
 }
 
-struct FilterCase {
-  const char* prop;
-  float value;
-};
+class ShaderFilters : public ImageFixture, public ::testing::WithParamInterface<float> {};
 
-class PictureFilters : public ImageFixture, public ::testing::WithParamInterface<FilterCase> {};
-
-TEST_P(PictureFilters, NonNeutralValueChangesThePicture) {
+TEST_P(ShaderFilters, NonNeutralValueChangesThePicture) {
+  registerTestShader();
   const Image plain = render();
-  image->material = std::make_shared<Material>(Material::kPictureShader);
-  image->ownMaterial().setFloat(GetParam().prop, GetParam().value);
+  image->material = std::make_shared<Material>(kTestShader);
+  image->ownMaterial().setFloat("_Gain", GetParam());
   const Image filtered = render();
-  EXPECT_FALSE(filtered == plain) << GetParam().prop;
+  EXPECT_FALSE(filtered == plain) << GetParam();
   // Back to neutral: identical again (the cached filtered copy is not reused).
-  Material neutral(Material::kPictureShader);
-  image->ownMaterial().setFloat(GetParam().prop, neutral.getFloat(GetParam().prop));
+  image->ownMaterial().setFloat("_Gain", 1.0f);
   EXPECT_TRUE(render() == plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, PictureFilters,
-                         ::testing::Values(FilterCase{"_RecolorFade1", 1},
-                                           FilterCase{"_RecolorFade2", 0.5f},
-                                           FilterCase{"_Brightness", 0.5f},
-                                           FilterCase{"_Contrast", 1.5f},
-                                           FilterCase{"_Saturation", 0}));
+INSTANTIATE_TEST_SUITE_P(Each, ShaderFilters, ::testing::Values(0.5f, 0.0f, 1.5f));
 
-TEST_F(ImageFixture, FilterFormulasOnAnOpaqueColour) {
+TEST_F(ImageFixture, ShaderFilterThenTintOnAnOpaqueColour) {
+  registerTestShader();
   image->sprite = solidSprite(4, 4, {200, 100, 50, 255});
-  image->material = std::make_shared<Material>(Material::kPictureShader);
-  struct Case {
-    const char* prop;
-    float value;
-    Rgba expected;
-  };
-  const int luma = static_cast<int>(0.299f * 200 + 0.587f * 100 + 0.114f * 50 + 0.5f);  // 124
-  const Case cases[] = {
-      {"_Brightness", 0.5f, {100, 50, 25, 255}},
-      {"_Contrast", 0.0f, {128, 128, 128, 255}},
-      {"_Saturation", 0.0f, {luma, luma, luma, 255}},
-  };
-  for (const Case& c : cases) {
-    Material m(Material::kPictureShader);
-    m.setFloat(c.prop, c.value);
-    *image->material = m;
-    const Rgba got = at(render(), 20, 10);
-    EXPECT_TRUE(near(got, c.expected)) << c.prop << ": " << str(got) << " vs " << str(c.expected);
-  }
-  // _Color multiplies on top of the image colour.
-  Material m(Material::kPictureShader);
-  m.setColor("_Color", {1, 0, 1, 1});
-  *image->material = m;
+  Material m(kTestShader);
+  m.setFloat("_Gain", 0.5f);
+  image->material = std::make_shared<Material>(m);
+  EXPECT_TRUE(near(at(render(), 20, 10), {100, 50, 25, 255})) << str(at(render(), 20, 10));
+  // The shader's tint colour multiplies on top of the image colour.
+  Material tinted(kTestShader);
+  tinted.setColor("_Tint", {1, 0, 1, 1});
+  *image->material = tinted;
   image->color = {0.5f, 1, 1, 1};
   EXPECT_TRUE(near(at(render(), 20, 10), {100, 0, 50, 255})) << str(at(render(), 20, 10));
 }

@@ -1,22 +1,23 @@
 // Template fields of the registered drawing components.
 #include <gtest/gtest.h>
 
+#include "engine/anim/animation.h"
+#include "engine/anim/particles.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
-#include "engine/ui/animation.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/ui/image.h"
-#include "engine/ui/line.h"
-#include "engine/ui/particles.h"
-#include "engine/ui/renderer.h"
 #include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
 #include "gfx_fixture.h"
 
 namespace {
 
 using namespace engine;
 
-// Resolves "atlas:dot" to a sprite and "Materials/Photo" to a MyShader material.
+// Resolves "atlas:dot" to a sprite and "Materials/Photo" to a material.
 class StubContext : public FieldContext {
  public:
   SceneObject* resolveObject(const std::string&) override { return nullptr; }
@@ -32,7 +33,7 @@ class StubContext : public FieldContext {
     return false;
   }
   SpritePtr sprite = gfxtest::solidSprite(3, 2, gfxtest::kRed);
-  MaterialPtr material = std::make_shared<Material>(Material::kPictureShader);
+  MaterialPtr material = std::make_shared<Material>("PhotoShader");
 };
 
 class Registered : public ::testing::Test {
@@ -76,7 +77,7 @@ TEST_F(Registered, ImageFieldsIncludingTheGraphicBase) {
   EXPECT_FALSE(img->raycastTarget);
   ASSERT_TRUE(img->material);
   EXPECT_NE(img->material, ctx.material) << "an image gets its own material copy";
-  EXPECT_EQ(img->material->shader(), "MyShader");
+  EXPECT_EQ(img->material->shader(), "PhotoShader");
   EXPECT_TRUE(img->preserveAspect);
   EXPECT_EQ(img->type, UIImage::Type::Filled);
   EXPECT_EQ(img->fillMethod, UIImage::FillMethod::Vertical);

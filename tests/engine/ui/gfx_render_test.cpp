@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/bridge/overlay.h"
 #include "engine/core/scene.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/ui/image.h"
-#include "engine/ui/renderer.h"
 #include "gfx_fixture.h"
 
 namespace {
@@ -132,7 +134,7 @@ TEST(RenderProjection, HalfTurnAboutYMirrorsTheRotation) {
   }
 }
 
-TEST(RenderCanvases, FixedOrderThenOthersBySortingOrder) {
+TEST(RenderCanvases, BySortingOrderThenRootOrder) {
   Scene scene;
   scene.setScreenSize(40, 40);
   auto makeCanvas = [&](const char* name, int order, float x, float y, float w, float h, Rgba c) {
@@ -140,19 +142,22 @@ TEST(RenderCanvases, FixedOrderThenOthersBySortingOrder) {
     r->addComponent<Canvas>()->sortingOrder = order;
     addImage(place(scene, r, "Fill", x, y, w, h), solidSprite(2, 2, c));
   };
-  // Created in an order unlike the drawing order; the named canvases' own sorting
-  // orders do not move them out of their block.
-  makeCanvas("Popup", 0, 0, 20, 20, 20, kBlue);
-  makeCanvas("UICanvas", -7, 0, 0, 20, 40, kGreen);
+  // Created in an order unlike the drawing order; "Base" and "Strip" share an order.
+  makeCanvas("Popup", 5, 0, 20, 20, 20, kBlue);
+  makeCanvas("Front", 2, 0, 0, 20, 40, kGreen);
+  makeCanvas("Base", 1, 0, 0, 40, 40, kRed);
   makeCanvas("Back", -1, 0, 0, 40, 40, kWhite);
-  makeCanvas("ChoseCanvas", 9, 0, 0, 30, 10, {255, 0, 255, 255});
-  makeCanvas("ModelCanvas", 3, 0, 0, 40, 40, kRed);
+  makeCanvas("Strip", 1, 0, 0, 30, 10, {255, 0, 255, 255});
+  std::vector<std::string> names;
+  for (Canvas* c : canvasesInDrawingOrder(scene)) names.push_back(c->object()->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Back", "Base", "Strip", "Front", "Popup"}));
   Image img;
   renderScene(scene, img);
-  EXPECT_TRUE(near(at(img, 35, 35), kRed)) << "Model over Back: " << str(at(img, 35, 35));
-  EXPECT_TRUE(near(at(img, 25, 5), {255, 0, 255, 255})) << "Chose over Model";
-  EXPECT_TRUE(near(at(img, 5, 5), kGreen)) << "UI over Chose";
-  EXPECT_TRUE(near(at(img, 5, 35), kBlue)) << "Popup (order 0) over the block";
+  EXPECT_TRUE(near(at(img, 35, 35), kRed)) << "Base over Back: " << str(at(img, 35, 35));
+  EXPECT_TRUE(near(at(img, 25, 5), {255, 0, 255, 255}))
+      << "Strip over Base (same order, later root)";
+  EXPECT_TRUE(near(at(img, 5, 5), kGreen)) << "Front over Strip";
+  EXPECT_TRUE(near(at(img, 5, 35), kBlue)) << "Popup over Front";
 }
 
 TEST(RenderCanvases, OverlaysDrawOnTop) {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/render/text.h"
-#include "engine/ui/line.h"
-#include "engine/ui/renderer.h"
 #include "engine/ui/text.h"
 #include "gfx_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/bridge/overlay.h"
-#include "engine/ui/renderer.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/ui/widgets.h"
 #include "widgets_fixture.h"
 
@@ -18,13 +18,16 @@ using uitest::UIScene;
 
 // Two overlapping buttons A (left) and B (right, later sibling) on the UICanvas, a
 // button C on a ChoseCanvas created after the UICanvas (so root order alone would put
-// it on top) covering both, and a plain image "Label" inside A without a handler.
+// it on top) but with a lower sorting order, covering both, and a plain image "Label"
+// inside A without a handler.
 struct RoutingWorld : UIScene {
   std::vector<std::string> clicks;
   SceneObject *ui, *chose, *a, *b, *c, *label;
   RoutingWorld() {
     ui = canvas("UICanvas");
+    ui->getComponent<Canvas>()->sortingOrder = 2;
     chose = canvas("ChoseCanvas");
+    chose->getComponent<Canvas>()->sortingOrder = 1;
     c = button("C", chose, {500, 500}, {800, 800});
     a = button("A", ui, {400, 500}, {200, 200});
     b = button("B", ui, {560, 500}, {200, 200});

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/particles.h"
 #include "engine/core/scene.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/render/worker_pool.h"
 #include "engine/ui/image.h"
-#include "engine/ui/line.h"
-#include "engine/ui/particles.h"
-#include "engine/ui/renderer.h"
 #include "engine/ui/text.h"
 #include "gfx_fixture.h"
 
@@ -64,9 +64,9 @@ class BandFixture : public ::testing::Test {
     tilted->setLocalEulerAngles({0, 0, -15});
     tilted->addComponent<UIImage>()->color = Color{1, 0.5f, 0, 0.7f};
     UIImage* filtered = addImage(place(scene, canvasObj, "Photo", 180, 40, 120, 150), grad);
-    filtered->material = std::make_shared<Material>(Material::kPictureShader);
-    filtered->material->setFloat("_RecolorFade1", 0.6f);
-    filtered->material->setFloat("_Contrast", 1.3f);
+    gfxtest::registerTestShader();
+    filtered->material = std::make_shared<Material>(gfxtest::kTestShader);
+    filtered->material->setFloat("_Gain", 0.7f);
     UIImage* bar = addImage(place(scene, canvasObj, "Bar", 30, 470, 250, 20), grad);
     bar->type = UIImage::Type::Filled;
     bar->fillAmount = 0.62f;

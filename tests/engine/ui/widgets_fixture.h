@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
 

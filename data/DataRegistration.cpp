@@ -1,3 +1,0 @@
-#include "framework/Registration.h"
-
-void registerDataComponents() {}

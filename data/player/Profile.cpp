@@ -1,8 +1,0 @@
-#include "data/player/Profile.h"
-
-DataManager& DataManager::Instance() {
-  static DataManager instance;
-  return instance;
-}
-
-std::string DataManager::GetVer() const { return "F-" + playerData.ver; }

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the editor's component types with the engine's component registry.
+void registerEditorComponents();

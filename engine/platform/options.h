@@ -1,0 +1,71 @@
+#pragma once
+// The command line of every executable: the engine's options, the options an
+// executable adds of its own, and the one usage text made from both.
+//
+// Engine options: --headless, --data-dir DIR, --frames N, --fps F, --script FILE,
+// --screenshot FILE, --size WxH, --reachability none|carrier|lan. An executable adds
+// its own with CommandLine::add (for example "--sdk desktop|scripted:FILE").
+//
+//   engine::platform::CommandLine cl("mygame");
+//   cl.add({"--level", "NAME", [&](const std::string& v, std::string& err) { ... }});
+//   RunOptions options;
+//   if (!cl.parseOrExplain(argc, argv, options)) return kExitBadArguments;
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/services.h"
+
+namespace engine::platform {
+
+struct RunOptions {
+  bool headless = false;
+  std::string dataDir;
+  int frames = -1;  // -1: until quit (headless without a script: 1 frame)
+  float fps = 60;
+  std::string script;
+  std::string screenshot;
+  int width = 1080, height = 1920;
+  std::optional<Reachability> reachability;
+};
+
+// Exit statuses of a run.
+constexpr int kExitOk = 0;
+constexpr int kExitBadArguments = 2;
+constexpr int kExitScriptFailed = 3;
+
+// An option of an executable's own.
+struct ExtraOption {
+  std::string name;       // "--sdk"
+  std::string valueName;  // shown in the usage ("desktop|scripted:FILE"); empty: a flag
+  // Takes the value (empty for a flag); false with `err` when the value is refused.
+  std::function<bool(const std::string& value, std::string& err)> set;
+};
+
+class CommandLine {
+ public:
+  explicit CommandLine(std::string program);
+
+  // Adds an option after the engine's; a name already taken is refused (false).
+  bool add(ExtraOption option);
+
+  // Parses argv[1..]; false with `err` naming the first bad option.
+  bool parse(int argc, char** argv, RunOptions& out, std::string& err) const;
+  // parse(); on failure writes "<program>: <err>" and the usage to stderr.
+  bool parseOrExplain(int argc, char** argv, RunOptions& out) const;
+
+  // "usage: <program> [--headless] [--data-dir DIR] ..." over lines of at most 100
+  // characters, ending in a newline.
+  std::string usage() const;
+
+ private:
+  std::string program_;
+  std::vector<ExtraOption> extra_;
+};
+
+// Parses the engine's options alone.
+bool parseOptions(int argc, char** argv, RunOptions& out, std::string& err);
+
+}  // namespace engine::platform

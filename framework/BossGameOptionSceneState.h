@@ -1,8 +1,0 @@
-#pragma once
-// A further UI scene state with the base behaviour; the game creates none.
-#include "framework/BaseSceneState.h"
-
-class BossGameOptionSceneState : public BaseSceneState {
- public:
-  using BaseSceneState::BaseSceneState;
-};

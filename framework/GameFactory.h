@@ -1,8 +1,0 @@
-#pragma once
-// Game objects: "Prefabs/Game/" + name.
-#include "framework/BaseFactory.h"
-
-class GameFactory : public BaseFactory {
- public:
-  GameFactory() { loadPath += "Game/"; }
-};

@@ -1,8 +1,0 @@
-#pragma once
-// List items and other UI pieces: "Prefabs/UI/" + name.
-#include "framework/BaseFactory.h"
-
-class UIFactory : public BaseFactory {
- public:
-  UIFactory() { loadPath += "UI/"; }
-};

@@ -1,8 +1,0 @@
-#pragma once
-// Panels: "Prefabs/UIPanel/" + name.
-#include "framework/BaseFactory.h"
-
-class UIPanleFactory : public BaseFactory {
- public:
-  UIPanleFactory() { loadPath += "UIPanel/"; }
-};

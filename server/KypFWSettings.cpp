@@ -1,0 +1,56 @@
+#include "server/KypFWSettings.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/res/resources.h"
+
+namespace {
+
+void ReadText(const engine::Json& json, const char* key, std::string& out) {
+  if (const engine::Json* v = engine::jsonMember(json, key); v && v->is_string())
+    out = v->get<std::string>();
+}
+
+std::unique_ptr<KypFWSettings> LoadAsset() {
+  if (!engine::Resources::find(KypFWSettings::AssetName, {".json"})) return nullptr;
+  std::optional<engine::Json> json = engine::Resources::loadJson(KypFWSettings::AssetName);
+  if (!json || !json->is_object()) return nullptr;
+  if (const engine::Json* type = engine::jsonMember(*json, "type")) {
+    if (!type->is_string() || type->get<std::string>() != KypFWSettings::AssetName) {
+      engine::logWarning("KypFWSettings: 资源类型不符, 使用默认设置");
+      return nullptr;
+    }
+  }
+  return KypFWSettings::FromJson(*json);
+}
+
+}  // namespace
+
+std::unique_ptr<KypFWSettings> KypFWSettings::FromJson(const engine::Json& json) {
+  auto s = std::make_unique<KypFWSettings>();
+  ReadText(json, "开发服服务器域名", s->开发服服务器域名);
+  ReadText(json, "开发服服务器名称", s->开发服服务器名称);
+  ReadText(json, "正式服服务器域名", s->正式服服务器域名);
+  ReadText(json, "正式服服务器名称", s->正式服服务器名称);
+  s->网络模块默认超时秒数 =
+      engine::jsonGetInt(json, "网络模块默认超时秒数", s->网络模块默认超时秒数);
+  if (s->网络模块默认超时秒数 < 1) s->网络模块默认超时秒数 = 1;
+  return s;
+}
+
+KypFWSettings* KypFWSettings::NullableInstance() {
+  if (!instance_) instance_ = LoadAsset();
+  return instance_.get();
+}
+
+KypFWSettings* KypFWSettings::Instance() {
+  if (!NullableInstance()) instance_ = std::make_unique<KypFWSettings>();
+  return instance_.get();
+}
+
+void KypFWSettings::Unload() { instance_.reset(); }
+
+void KypFWSettings::SetInstance(std::unique_ptr<KypFWSettings> settings) {
+  instance_ = std::move(settings);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The framework against the in-process server stand-in over real loopback sockets:
+// plain http to 127.0.0.1 with the host map, the scene's manual game clock, and frames
+// stepped until the exchanges in flight have ended (never a real pause).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/scene.h"
+#include "engine/net/http.h"
+#include "server/KypFW.h"
+#include "server_env.h"
+#include "standins/server/server_standin.h"
+
+namespace server_test {
+
+class LiveServer : public ServerEnv {
+ protected:
+  void SetUp() override {
+    ServerEnv::SetUp();
+    setenv("CHARMAKER_SERVERSCHEME", "http", 1);
+    standins::ServerStandinOptions o;
+    o.signKey = kKey;
+    o.hosts = {"cm", "kypfw.test", "sdk.kypfw.test"};
+    server_ = std::make_unique<standins::ServerStandin>(o);
+    std::string err;
+    ASSERT_TRUE(server_->start(&err)) << err;
+    client_ = std::make_unique<engine::net::HttpClient>();
+    Network::SetClient(client_.get());
+    Network::ConfigureTransport("127.0.0.1:" + std::to_string(server_->port()));
+    scene_ = std::make_unique<engine::Scene>();
+    ASSERT_NE(Network::GetKypFW(), nullptr);
+  }
+  void TearDown() override {
+    scene_->shutdown();
+    scene_.reset();
+    // The client goes first: its connections close, so the server stops at once.
+    Network::SetClient(nullptr);
+    client_.reset();
+    server_.reset();
+    ServerEnv::TearDown();
+  }
+
+  // One frame of `dt` game seconds, then frames of no time until nothing is in flight.
+  void Step(float dt = 0) {
+    scene_->step(dt);
+    Settle();
+  }
+  void Settle() {
+    engine::net::HttpClient& client = *client_;
+    for (int i = 0; i < 2000 && client.active() > 0; ++i) {
+      client.waitForActivity(20);
+      scene_->step(0);
+    }
+  }
+  // `seconds` of game time in steps of 0.5 s, settling after each.
+  void Advance(float seconds) {
+    for (float t = 0; t < seconds; t += 0.5f) Step(0.5f);
+  }
+
+  std::unique_ptr<standins::ServerStandin> server_;
+  std::unique_ptr<engine::net::HttpClient> client_;
+  std::unique_ptr<engine::Scene> scene_;
+};
+
+}  // namespace server_test
