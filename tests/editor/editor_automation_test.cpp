@@ -106,12 +106,14 @@ TEST_F(EditorAutomationTest, TapsDuringAnAdvertisementReachNothing) {
   bool rewarded = false;
   facade->PlayADV([&] { rewarded = true; });
   Run({"frames 2"});
+  ASSERT_TRUE(sdk->waitIdle());  // the card is shown and hidden by the stand-in's worker
   ASSERT_TRUE(AdCardShown());
   Run({"tap UICanvas/UIPanel/RightPage/SaveButton", "frames 1",
        "tap UICanvas/UIPanel/RightPage/ArchiveButton", "frames 2",
        "expect-inactive UICanvas/UISave", "expect-inactive UICanvas/UIArchive"});
   ASSERT_TRUE(AdCardShown());  // still the advertisement's time
   Run({"wait 2"});
+  ASSERT_TRUE(sdk->waitIdle());
   ASSERT_FALSE(AdCardShown());
   EXPECT_TRUE(rewarded);
   Run({"tap UICanvas/UIPanel/RightPage/SaveButton", "frames 2", "expect-active UICanvas/UISave"});
