@@ -180,7 +180,10 @@ void ChosePanel::SwitchTo(PartSpriteType tab) {
 }
 
 void ChosePanel::ChangeTabChose(PartSpriteType tab) {
-  if (TabController* open = Tab(curTab)) open->ExitTab();
+  // A switch that the network gate held back leaves its tab highlighted beside the open
+  // one; the next switch clears every highlight but its own, so one tab shows as chosen.
+  for (auto& [slot, other] : tabDic)
+    if (other && slot != tab) other->ExitTab();
   if (TabController* next = Tab(tab)) next->EnterTab();
   const auto entry = FirstEntry(tab);
   SetActive(colorButton ? colorButton->object() : nullptr, entry.canColor == 1);

@@ -33,4 +33,11 @@ void ModelEyesController::SetSprite(engine::SpritePtr first, engine::SpritePtr s
   }
   spriteName = name;
   spriteIndx = index;
+  CentreOnPicture();
+}
+
+std::optional<engine::Vec2> ModelEyesController::PictureCentre() const {
+  // The white holds the eyeball: the eye turns about the white's centre.
+  if (auto c = DrawnCentre(眼白)) return c;
+  return DrawnCentre(眼球);
 }

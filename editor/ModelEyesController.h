@@ -15,4 +15,7 @@ class ModelEyesController : public ModelItemController {
   // Each image is shown exactly when its picture exists.
   void SetSprite(engine::SpritePtr first, engine::SpritePtr second, const std::string& name,
                  int index);
+
+ protected:
+  std::optional<engine::Vec2> PictureCentre() const override;
 };

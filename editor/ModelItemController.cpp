@@ -19,6 +19,11 @@ std::string SlotText(PartSpriteType slot) {
 void ModelItemController::FindInit() {
   rect = object();
   image = object() ? object()->getComponent<engine::UIImage>() : nullptr;
+  if (rect) {
+    templateAnchorMin_ = rect->anchorMin();
+    templateAnchorMax_ = rect->anchorMax();
+    templatePivot_ = rect->pivot();
+  }
 }
 
 bool ModelItemController::ValueInit(ModelPanel* panel) {
@@ -104,6 +109,66 @@ void ModelItemController::SetSprite(engine::SpritePtr sprite, const std::string&
   }
   spriteName = name;
   spriteIndx = index;
+  CentreOnPicture();
+}
+
+std::optional<engine::Vec2> ModelItemController::DrawnCentre(const engine::UIImage* target) const {
+  if (!target || !target->sprite || !target->enabled()) return std::nullopt;
+  const engine::SceneObject* o = target->object();
+  if (!o || (o != rect && o->parent() != rect)) return std::nullopt;
+  // The layer itself is often hidden while its picture is set (a rebuild shows it last);
+  // a child image counts only while it is shown (an eye without its second picture).
+  if (o != rect && !o->activeSelf()) return std::nullopt;
+  // Where the image lies in the layer's rectangle, 0..1 from the lower left. Images that
+  // cover the layer (the layer's own, stretched children) are exactly (0, 0, 1, 1), so
+  // the result depends on the picture alone, never on where the pivot was before.
+  float x0 = 0, y0 = 0, w = 1, h = 1;
+  const bool covers =
+      o == rect ||
+      (o->anchorMin() == engine::Vec2{0, 0} && o->anchorMax() == engine::Vec2{1, 1} &&
+       o->sizeDelta() == engine::Vec2{0, 0} && o->anchoredPosition() == engine::Vec2{0, 0});
+  if (!covers) {
+    const engine::LocalRect lr = rect->rect();
+    const engine::LocalRect cr = o->rect();
+    const engine::Vec3 p = o->localPosition();
+    if (!(lr.width > 0) || !(lr.height > 0)) return std::nullopt;
+    x0 = (p.x + cr.x - lr.x) / lr.width;
+    y0 = (p.y + cr.y - lr.y) / lr.height;
+    w = cr.width / lr.width;
+    h = cr.height / lr.height;
+  }
+  const engine::Sprite& sp = *target->sprite;
+  float px = sp.pivotX, py = sp.pivotY;
+  if (sp.fullW > 0 && sp.fullH > 0) {
+    // The stored pixels of a trimmed picture sit at (trimX, trimY) from its top left.
+    px = (static_cast<float>(sp.trimX) + sp.pivotX * static_cast<float>(sp.rect.w)) /
+         static_cast<float>(sp.fullW);
+    py =
+        1.0f - (static_cast<float>(sp.trimY) + (1.0f - sp.pivotY) * static_cast<float>(sp.rect.h)) /
+                   static_cast<float>(sp.fullH);
+  }
+  return engine::Vec2{x0 + px * w, y0 + py * h};
+}
+
+std::optional<engine::Vec2> ModelItemController::PictureCentre() const {
+  return DrawnCentre(image);
+}
+
+void ModelItemController::CentreOnPicture() {
+  // Layers hang from one anchor point; a stretched layer keeps the template's pivot.
+  if (!rect || !rect->hasRect() || !rect->parent() || !(templateAnchorMin_ == templateAnchorMax_))
+    return;
+  const std::optional<engine::Vec2> centre = PictureCentre();
+  const engine::LocalRect r = rect->rect();
+  const engine::LocalRect pr = rect->parent()->rect();
+  if (!centre || !(r.width > 0) || !(r.height > 0) || !(pr.width > 0) || !(pr.height > 0)) return;
+  const engine::Vec2 pivot = *centre;
+  // The picture stays where the template put it: the anchors move by what the pivot
+  // moved, in the parent's units, counted from the template's pivot and anchors.
+  const engine::Vec2 d{(pivot.x - templatePivot_.x) * r.width / pr.width,
+                       (pivot.y - templatePivot_.y) * r.height / pr.height};
+  rect->setPivot(pivot);
+  rect->setAnchors(templateAnchorMin_ + d, templateAnchorMax_ + d);
 }
 
 void ModelItemController::SetV3(float x, float y) {
@@ -114,7 +179,12 @@ void ModelItemController::SetV3(float x, float y) {
 
 void ModelItemController::SetLocalAngle(int axis, float degrees) {
   if (!rect) return;
+  // The kept angles are read back from the rotation; snapped to a thousandth of a degree
+  // (and -0 to 0) so that float noise of earlier turns never reaches the new rotation:
+  // the same record restores the same pixels whatever the layer showed before.
+  const auto snap = [](float d) { return std::round(d * 1000.0f) / 1000.0f + 0.0f; };
   engine::Vec3 e = rect->localEulerAngles();
+  e = {snap(e.x), snap(e.y), snap(e.z)};
   if (axis == 0) e.x = degrees;
   if (axis == 1) e.y = degrees;
   if (axis == 2) e.z = degrees;

@@ -3,10 +3,16 @@
 // tinted with an HSV colour through the layer material's "_Color", moved by an offset
 // (its anchored position), turned about z and optionally mirrored about y.
 //
+// A layer turns and mirrors about the centre of its picture's drawn pixels (the sprite's
+// pivot, which the atlas sets there): whenever the picture changes, the layer's pivot
+// moves to that point and its anchors move with it, so the picture stays where it was
+// drawn and the anchored position still is the offset.
+//
 // Offset and angle exist twice: saved (v3X, v3Y, rotationZ, as in the record) and shown
 // (the anchored position, the local z angle and curRotationZ). The tint lives on the
 // layer (colorH/S/V) and in the record; SaveColor and SaveModel copy the layer's values
 // into the record.
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -60,7 +66,22 @@ class ModelItemController : public engine::Component {
   std::pair<std::string, int> GetSpriteValue() const { return {spriteName, spriteIndx}; }
   void FindInit();
 
+  // Moves the pivot to the centre of the drawn pixels of the layer's pictures (and the
+  // anchors with it, so nothing moves on screen). Nothing when no picture is drawn.
+  void CentreOnPicture();
+
  protected:
+  // The rectangle's anchors and pivot as the template made them (taken by FindInit): the
+  // pivot moves from there, so where a layer sits never depends on its history.
+  engine::Vec2 templateAnchorMin_{0.5f, 0.5f}, templateAnchorMax_{0.5f, 0.5f};
+  engine::Vec2 templatePivot_{0.5f, 0.5f};
+
+  // The centre of the drawn pixels of the layer's picture, 0..1 of the layer's rectangle
+  // from its lower left; none when the layer draws no picture.
+  virtual std::optional<engine::Vec2> PictureCentre() const;
+  // The same for one image on this layer's object or on a direct child of it: its
+  // sprite's pivot within the stored pixels.
+  std::optional<engine::Vec2> DrawnCentre(const engine::UIImage* target) const;
   // Gives the image a picture material when it has another one, then sets "_Color".
   static void PaintImage(engine::UIImage* target, float h, float s, float v);
   static void EnsurePictureMaterial(engine::UIImage* target);

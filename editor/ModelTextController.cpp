@@ -52,6 +52,11 @@ void ModelTextController::SetSprite(engine::SpritePtr sprite, const std::string&
     shapeImage->setEnabled(true);
   }
   SetColor(colorH, colorS, colorV);
+  CentreOnPicture();
+}
+
+std::optional<engine::Vec2> ModelTextController::PictureCentre() const {
+  return curGo ? DrawnCentre(curGo->getComponent<engine::UIImage>()) : std::nullopt;
 }
 
 void ModelTextController::SetColor(float h, float s, float v) {

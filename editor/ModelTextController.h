@@ -27,6 +27,9 @@ class ModelTextController : public ModelItemController {
   void ChangeText(const std::string& text);
   std::string GetText() const;
 
+ protected:
+  std::optional<engine::Vec2> PictureCentre() const override;
+
  private:
   bool textButtonWired_ = false;
 };

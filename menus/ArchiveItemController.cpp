@@ -1,9 +1,13 @@
 #include "menus/ArchiveItemController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "framework/panels/UIFacade.h"
 #include "menus/UIArchive.h"
 
 void ArchiveItemController::ValueInit(UIArchive* archive, const engine::SpritePtr& sprite,
@@ -26,8 +30,117 @@ void ArchiveItemController::ValueInit(UIArchive* archive, const engine::SpritePt
   }
   uiArchive = archive;
   save = itemSave;
-  SetSprite(sprite);
+  lazy_ = sprite == nullptr;
+  if (lazy_) {
+    ShowLazyThumbnail();
+  } else {
+    SetSprite(sprite);
+  }
   if (save) SetName(save->name);
+}
+
+engine::SpritePtr ArchiveItemController::ScaledThumbnail(const PlayerManager& player,
+                                                         const PlayerManager::SavePtr& save, int w,
+                                                         int h) {
+  w = std::clamp(w, 1, PlayerManager::kThumbnailWidth);
+  h = std::clamp(h, 1, PlayerManager::kThumbnailHeight);
+  // The full picture exists only inside this call.
+  const engine::SpritePtr full = player.GetSaveSprite(save);
+  const engine::Image& src = full->texture->image();
+  engine::Image out(w, h);
+  if (src.width > 0 && src.height > 0) {
+    for (int y = 0; y < h; ++y) {
+      const int y0 = y * src.height / h, y1 = std::max(y0 + 1, (y + 1) * src.height / h);
+      for (int x = 0; x < w; ++x) {
+        const int x0 = x * src.width / w, x1 = std::max(x0 + 1, (x + 1) * src.width / w);
+        unsigned sum[4] = {0, 0, 0, 0};
+        for (int sy = y0; sy < y1; ++sy)
+          for (int sx = x0; sx < x1; ++sx)
+            for (int k = 0; k < 4; ++k) sum[k] += src.pixel(sx, sy)[k];
+        const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+        for (int k = 0; k < 4; ++k)
+          out.pixel(x, y)[k] = static_cast<std::uint8_t>((sum[k] + n / 2) / n);
+      }
+    }
+  }
+  auto sprite = engine::Sprite::fromImage(full->name, std::move(out));
+  sprite->pivotX = 0;
+  sprite->pivotY = 0;
+  return sprite;
+}
+
+const PlayerManager* ArchiveItemController::Player() const {
+  return uiArchive && uiArchive->m_UIFacade ? uiArchive->m_UIFacade->m_PlayerManager : nullptr;
+}
+
+std::pair<int, int> ArchiveItemController::DrawnSize() const {
+  if (!img_Character || !img_Character->object()) return {1, 1};
+  engine::Vec3 c[4];
+  img_Character->object()->worldCorners(c);
+  const int w = static_cast<int>(std::lround(std::hypot(c[3].x - c[0].x, c[3].y - c[0].y)));
+  const int h = static_cast<int>(std::lround(std::hypot(c[1].x - c[0].x, c[1].y - c[0].y)));
+  return {std::clamp(w, 1, PlayerManager::kThumbnailWidth),
+          std::clamp(h, 1, PlayerManager::kThumbnailHeight)};
+}
+
+void ArchiveItemController::ShowLazyThumbnail() {
+  const PlayerManager* player = Player();
+  if (!img_Character || !img_Character->object() || !player) return;
+  // Sized for the picture as it is drawn now, in screen pixels.
+  const auto [tw, th] = DrawnSize();
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->name = save ? save->pathName : std::string();
+  sprite->rect = {0, 0, tw, th};
+  sprite->pivotX = 0;
+  sprite->pivotY = 0;
+  sprite->texture = std::make_shared<engine::Texture>([player, s = save, w = tw, h = th] {
+    return engine::Image(ScaledThumbnail(*player, s, w, h)->texture->image());
+  });
+  img_Character->sprite = std::move(sprite);
+}
+
+bool ArchiveItemController::ThumbnailDecoded() const {
+  return img_Character && img_Character->sprite && img_Character->sprite->texture &&
+         img_Character->sprite->texture->decoded();
+}
+
+bool ArchiveItemController::OnScreen() const {
+  if (!img_Character || !img_Character->object() || !uiArchive || !uiArchive->saveContent)
+    return false;
+  const engine::SceneObject* viewport = uiArchive->saveContent->parent();
+  if (!viewport) return true;
+  auto bounds = [](const engine::SceneObject* o) {
+    engine::Vec3 c[4];
+    o->worldCorners(c);
+    engine::LocalRect r{c[0].x, c[0].y, 0, 0};
+    float x1 = c[0].x, y1 = c[0].y;
+    for (const auto& p : c) {
+      r.x = std::min(r.x, p.x), r.y = std::min(r.y, p.y);
+      x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    r.width = x1 - r.x;
+    r.height = y1 - r.y;
+    return r;
+  };
+  const engine::LocalRect a = bounds(img_Character->object()), b = bounds(viewport);
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+void ArchiveItemController::onFrame() {
+  if (!lazy_) return;
+  // A decoded thumbnail scrolled out of the viewport is dropped; drawn again, it is
+  // decoded again. One not decoded yet follows the size the picture is drawn at.
+  if (ThumbnailDecoded()) {
+    if (!OnScreen()) ShowLazyThumbnail();
+  } else if (img_Character && img_Character->sprite) {
+    const auto [w, h] = DrawnSize();
+    const engine::RectI& r = img_Character->sprite->rect;
+    if (r.w != w || r.h != h) ShowLazyThumbnail();
+  }
+}
+
+void ArchiveItemController::onDisable() {
+  if (lazy_ && ThumbnailDecoded()) ShowLazyThumbnail();
 }
 
 void ArchiveItemController::SetName(const std::string& name) {
@@ -40,5 +153,9 @@ void ArchiveItemController::SetSprite(const engine::SpritePtr& sprite) {
 
 void ArchiveItemController::SaveButtonOnClick() {
   if (!uiArchive || !save) return;
-  uiArchive->ToUIArchiveChange(save, img_Character ? img_Character->sprite : nullptr);
+  // The dialog shows the thumbnail at full size: its own decode, not the list's.
+  const PlayerManager* player = Player();
+  uiArchive->ToUIArchiveChange(save, lazy_ && player ? player->GetSaveSprite(save)
+                                     : img_Character ? img_Character->sprite
+                                                     : nullptr);
 }

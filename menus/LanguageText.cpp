@@ -4,7 +4,6 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/ui/text.h"
-#include "framework/Tool.h"
 
 void LanguageText::onCreate() { Refresh(); }
 
@@ -15,11 +14,13 @@ void LanguageText::Refresh() {
                      (object() ? object()->path() : std::string("?")));
     return;
   }
-  if (!LanguageTable::list().contains(textID)) {
+  const auto& table = LanguageTable::list();
+  auto it = table.find(textID);
+  if (it == table.end()) {
     engine::logWarning("LanguageText: 文本表中没有 " + std::to_string(textID) + ", 保留模板文本");
     return;
   }
-  text->setText(Tool::GetLanguageStr(textID));
+  text->setText(it->second.TextInLanguage(static_cast<int>(kTemplateLanguage)));
 }
 
 void registerLanguageText() {

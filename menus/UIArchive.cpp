@@ -43,7 +43,7 @@ void UIArchive::CreateAllSave() {
     ArchiveItemController* item = NewItem();
     if (!item) return;
     archiveItemDic[save] = item;
-    item->ValueInit(this, player->GetSaveSprite(save), save);
+    item->ValueInit(this, nullptr, save);  // the thumbnail decodes when first drawn
   }
 }
 
@@ -67,7 +67,7 @@ void UIArchive::ToUIArchiveChange(const PlayerManager::SavePtr& save,
 
 void UIArchive::AddSave(const PlayerManager::SavePtr& save) {
   if (!save || !m_UIFacade || !m_UIFacade->m_PlayerManager) return;
-  engine::SpritePtr sprite = m_UIFacade->m_PlayerManager->GetSaveSprite(save);
+  const engine::SpritePtr sprite;  // the save's own thumbnail, decoded when drawn
   for (auto it = archiveItemDic.begin(); it != archiveItemDic.end(); ++it) {
     if (!it->first || it->first->pathName != save->pathName) continue;
     ArchiveItemController* item = it->second;

@@ -1,7 +1,8 @@
 # The package folder beside the executables (the build's app/ folder):
 #   app/package/Resources/   assets/Resources/ copied as it stands, plus the generated
-#                            Sound/*.wav, Atlas/UI.bytes (the UI atlas) and
-#                            Minigames/Jigsaw/*.png (the jigsaw's picture and pieces)
+#                            Sound/*.wav, Atlas/UI.bytes (the UI atlas),
+#                            Minigames/Jigsaw/*.png (the jigsaw's picture and pieces) and the
+#                            character templates Json/<name>.json
 #   app/package/assets/      the streaming-assets folder: the bundles "chosepanelicon"
 #                            (the content atlas) and "modelpanelicon" (the model atlas)
 #   app/settings/deployment.json
@@ -14,7 +15,8 @@ set(_package_res ${CHARMAKER_PACKAGE_DIR}/Resources)
 set(_package_assets ${CHARMAKER_PACKAGE_DIR}/assets)
 set(_settings_src ${PROJECT_SOURCE_DIR}/assets/settings/deployment.json)
 set(_generated_resources Atlas/UI.bytes Sound/BGM.wav Sound/点击按钮.wav Sound/换装.wav
-  Minigames/Jigsaw/picture.png)
+  Minigames/Jigsaw/picture.png
+  Json/Ridad.json Json/Zodo.json Json/Rerer.json Json/Zaza.json Json/Vevedu.json)
 foreach(i RANGE 8)
   list(APPEND _generated_resources Minigames/Jigsaw/piece${i}.png)
 endforeach()

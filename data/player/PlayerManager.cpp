@@ -1,10 +1,6 @@
 #include "data/player/PlayerManager.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -792,39 +788,8 @@ bool PlayerManager::DeledeSave(const SavePtr& save) {
   return true;
 }
 
-void PlayerManager::RemoveStaleTemporaries() const {
-  // "<file>.tmp-<pid>-<n>": left by a write that a crash or a kill interrupted. Those of a
-  // process that still runs (this one, or another game on the same folder) stay.
-  std::error_code ec;
-  for (fs::directory_iterator it(dataFolder_, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const auto at = name.rfind(".tmp-");
-    if (at == std::string::npos || at == 0) continue;
-    const std::string_view rest = std::string_view(name).substr(at + 5);
-    const auto dash = rest.find('-');
-    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) continue;
-    const std::string_view pidText = rest.substr(0, dash), counter = rest.substr(dash + 1);
-    const auto digits = [](std::string_view t) {
-      return t.size() <= 10 && t.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    if (!digits(pidText) || !digits(counter)) continue;
-    const long pid = std::stol(std::string(pidText));
-    if (pid == ::getpid() || (pid > 0 && pid <= std::numeric_limits<pid_t>::max() &&
-                              (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)))
-      continue;
-    std::error_code typeEc;
-    if (!it->is_regular_file(typeEc)) continue;
-    std::string err;
-    if (engine::removeFile(it->path().string(), &err))
-      engine::logInfo("已删除中断写入留下的临时文件 " + name);
-    else
-      engine::logWarning(err);
-  }
-}
-
 void PlayerManager::LoadAllSave() {
   saveList.clear();
-  RemoveStaleTemporaries();
   std::string err;
   const std::vector<std::string> names = engine::listFilesWithSuffix(dataFolder_, ".txt", &err);
   if (!err.empty()) engine::logError("读取存档列表失败: " + err);

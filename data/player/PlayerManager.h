@@ -288,8 +288,6 @@ class PlayerManager {
   // The record of the file at `path` when it reads and passes the checks; else nothing
   // with the problem in `problem`.
   std::optional<PlayerData> ReadPlayerData(const std::string& path, std::string& problem) const;
-  // Removes the temporary files that interrupted writes of a run that has ended left.
-  void RemoveStaleTemporaries() const;
 
   std::string dataFolder_;
   // Whether curPartAllLockDic holds the locks in force (filled from a record or the table).

@@ -67,4 +67,14 @@ std::vector<Overlay> overlaySnapshot() {
   return overlays().items;
 }
 
+bool pointerTakenAt(int x, int y, int windowWidth, int windowHeight) {
+  std::lock_guard lock(overlays().mutex);
+  for (const Overlay& o : overlays().items) {
+    if (!o.visible || !o.takesPointer) continue;
+    const PixelRect r = resolveOverlayRect(o.rect, windowWidth, windowHeight);
+    if (x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h) return true;
+  }
+  return false;
+}
+
 }  // namespace engine::bridge

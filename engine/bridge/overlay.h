@@ -42,6 +42,9 @@ struct Overlay {
   OverlayColor fill;
   std::string label;  // centred text, for example "AD"; may be empty
   bool visible = true;
+  // While visible, it takes every pointer event over it: the game below gets none (a
+  // full-window advertisement, as an activity over the game would on a device).
+  bool takesPointer = false;
   bool operator==(const Overlay&) const = default;
 };
 
@@ -54,5 +57,8 @@ void removeOverlay(std::string_view name);
 void clearOverlays();
 // Every overlay, visible or not, in drawing order (later ones on top).
 std::vector<Overlay> overlaySnapshot();
+// Whether a visible overlay that takes the pointer covers the window pixel (x, y), origin
+// at the top left.
+bool pointerTakenAt(int x, int y, int windowWidth, int windowHeight);
 
 }  // namespace engine::bridge

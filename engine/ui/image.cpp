@@ -84,6 +84,13 @@ void UIImage::draw(RenderTarget& target) const {
     fillLocalRect(target, toPx, r, tint, whiteScratch_);
     return;
   }
+  if (!sprite->texture->decoded()) {
+    // A page not decoded yet is decoded only for a picture that shows: nothing of this
+    // rectangle inside the clip (a list item scrolled out of its viewport) draws nothing.
+    const RectI b = pixelBounds(target, *o);
+    const RectI c = target.clip();
+    if (b.x >= c.x + c.w || c.x >= b.x + b.w || b.y >= c.y + c.h || c.y >= b.y + b.h) return;
+  }
   // The page stays alive with its texture while a recorded frame draws it.
   const std::shared_ptr<const Image> page(sprite->texture, &sprite->texture->image());
   RectI src = sprite->rect;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/bridge/overlay.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/render/graphic.h"
@@ -195,6 +196,18 @@ void EventSystem::processEvents() {
 }
 
 void EventSystem::handle(const QueuedEvent& e) {
+  const bool pointer = e.kind == Kind::Down || e.kind == Kind::Move || e.kind == Kind::Up;
+  if (pointer && scene()) {
+    // An overlay that takes the pointer (a full-window advertisement) covers the game: the
+    // event reaches nothing below, and a press begun before it appeared ends unclicked.
+    const int h = scene()->screenHeight();
+    const int px = static_cast<int>(std::floor(e.pos.x));
+    const int py = static_cast<int>(std::floor(static_cast<float>(h) - e.pos.y));
+    if (bridge::pointerTakenAt(px, py, scene()->screenWidth(), h)) {
+      if (!pointers_.empty()) endAllPointers();
+      return;
+    }
+  }
   switch (e.kind) {
     case Kind::Down:
       handleDown(e.pos, e.pointerId);

@@ -1,8 +1,10 @@
 #include "framework/shell/GameManager.h"
 
 #include "data/player/PlayerManager.h"
+#include "engine/codec/leftovers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/platform/paths.h"
 #include "framework/audio/AudioSourceManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/factories/ABManager.h"
@@ -33,6 +35,10 @@ void GameManager::onCreate() {
     fit->UpdateCanvas();
   else
     engine::logError("GameManager: 没有 SetCameraAndCanvas");
+
+  // Before anything reads or writes the data folder: what interrupted writes left there
+  // (the atomic writer's temporary files) goes.
+  engine::removeAtomicWriteLeftovers(engine::platform::dataFolder());
 
   // 4. The asset bundles the sprite factory's atlases come from.
   ABManager::LoadAssetBundle("chosepanelicon");

@@ -1,9 +1,11 @@
 #include "standins/sdk/sdk_standin.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -150,15 +152,21 @@ struct SdkStandin::Impl : std::enable_shared_from_this<SdkStandin::Impl> {
   // ---- calls ----
 
   double record(const std::string& method, const JavaArgs& args) {
-    SdkCall call{method, args, {}, std::this_thread::get_id(), engine::GameTime::now()};
-    for (JavaValue& v : call.args) {
+    SdkCall call{method, args, {}, std::this_thread::get_id(), engine::GameTime::now(), {}, {}};
+    for (std::size_t i = 0; i < call.args.size(); ++i) {
+      JavaValue& v = call.args[i];
       if (v.kind() == JavaKind::Listener) {
         call.listener = v.asListener()->interfaceName();
+        call.listenerArgs.push_back(i);
         v = JavaValue();
       }
     }
+
     double now = call.gameTime;
     std::lock_guard lock(mutex);
+    call.threadName = engine::isMainThread()                   ? "main"
+                      : std::this_thread::get_id() == workerId ? "sdk-worker"
+                                                               : "other";
     journal.push_back(std::move(call));
     return now;
   }
@@ -365,7 +373,8 @@ struct SdkStandin::Impl : std::enable_shared_from_this<SdkStandin::Impl> {
                                 engine::bridge::OverlayRect::fractions(0, 0, 1, 1),
                                 {16, 16, 20, 235},
                                 "AD",
-                                false});
+                                false,
+                                /*takesPointer=*/true});
     // The worker holds the state alive while it runs, even if the owner goes first.
     worker = std::thread([self = shared_from_this()] { self->run(); });
     std::shared_ptr<JavaClass> c = makeClass();
@@ -583,15 +592,26 @@ void shutdownSdkStandin() {
   old->stop();
   if (journalPath.empty()) return;
   std::string text;
-  for (const auto& call : old->journal()) {
-    text += call.method;
-    for (std::size_t i = 0; i < call.args.size(); ++i)
-      text += (i == 0 ? " " : ", ") + call.args[i].toString();
-    text += "\n";
-  }
+  for (const auto& call : old->journal()) text += journalLine(call) + "\n";
   std::string err;
   if (!engine::writeFileAtomic(journalPath, text, &err))
     engine::logError("SDK stand-in: the journal was not written: " + err);
+}
+
+std::string journalLine(const SdkCall& call) {
+  std::string line = call.method;
+  for (std::size_t i = 0; i < call.args.size(); ++i) {
+    const bool listener =
+        std::find(call.listenerArgs.begin(), call.listenerArgs.end(), i) != call.listenerArgs.end();
+    const JavaValue& v = call.args[i];
+    // Texts as they stand (an order's JSON reads as JSON), a listener by its role.
+    line += (i == 0 ? " " : ", ") + (listener                       ? std::string("listener")
+                                     : v.kind() == JavaKind::String ? v.asString()
+                                                                    : v.toString());
+  }
+  char at[48];
+  std::snprintf(at, sizeof at, " @%.3f ", call.gameTime);
+  return line + at + (call.threadName.empty() ? std::string("other") : call.threadName);
 }
 
 std::shared_ptr<SdkStandin> installedSdkStandin() {

@@ -86,15 +86,23 @@ struct SdkScript {
 // Reads the JSON form of a script; on failure fills `error` and answers nothing.
 std::optional<SdkScript> parseSdkScript(std::string_view jsonText, std::string& error);
 
-// One call the SDK received. A listener argument appears as null in `args` and by
-// its interface name in `listener`.
+// One call the SDK received. A listener argument appears as null in `args` (its place
+// listed in `listenerArgs`) and by its interface name in `listener`. `threadName` is
+// "main" for the game's main thread, "sdk-worker" for the stand-in's own, else "other".
 struct SdkCall {
   std::string method;
   engine::bridge::JavaArgs args;
   std::string listener;
   std::thread::id thread;
   double gameTime = 0;
+  std::vector<std::size_t> listenerArgs;
+  std::string threadName;
 };
+
+// The journal file's line of a call (without the line feed): the method, the arguments
+// (texts as they stand, a listener as `listener`), then the game time and the thread:
+//   Pay {"productId":"vip"}, listener @12.350 main
+std::string journalLine(const SdkCall& call);
 
 class SdkStandin {
  public:

@@ -3,7 +3,6 @@
 // temporary files of interrupted writes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -262,24 +261,6 @@ TEST_F(PlayerReliabilityTest, FifosNamedLikeTheRecordOrASaveDoNotHoldUpAStart) {
   ASSERT_TRUE(pm->CreateSaveFile(save));
   EXPECT_EQ(save->pathName, "Name2");
   EXPECT_EQ(pm->LoadSaveFile(save)->pathName, "Name2");
-}
-
-TEST_F(PlayerReliabilityTest, TemporariesOfEndedRunsAreRemovedAtStart) {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ASSERT_GT(child, 0);
-  ::waitpid(child, nullptr, 0);  // a process that has surely ended
-  const std::string dead = "Name1.txt.tmp-" + std::to_string(child) + "-4";
-  const std::string deadRecord = "data.txt.tmp-" + std::to_string(child) + "-0";
-  const std::string mine = "Name2.txt.tmp-" + std::to_string(::getpid()) + "-9";
-  for (const std::string& name : {dead, deadRecord, mine, std::string("notes.tmp-x-1")})
-    WriteBytes(name, {'x'});
-  Start();
-  const std::vector<std::string> files = Files();
-  EXPECT_EQ(std::count(files.begin(), files.end(), dead), 0);
-  EXPECT_EQ(std::count(files.begin(), files.end(), deadRecord), 0);
-  EXPECT_EQ(std::count(files.begin(), files.end(), mine), 1);  // a write still running
-  EXPECT_EQ(std::count(files.begin(), files.end(), "notes.tmp-x-1"), 1);
 }
 
 TEST_F(PlayerReliabilityTest, BundleCountersStopAtTheirMaximum) {

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -211,8 +212,9 @@ TEST(MenusJourney, SlotsPhotoStoreAndNoAdsSurviveARestart) {
   // The stand-in behaves as on the desktop and writes its journal of calls at exit.
   e2e::writeText(dir.file("sdk1.json"), "{\"journal\": \"" + d + "journal1.txt\"}");
   e2e::writeText(dir.file("sdk2.json"), "{\"journal\": \"" + d + "journal2.txt\"}");
-  auto run = e2e::runGame({"--headless", "--data-dir", data, "--sdk", "scripted:" + dir.file("sdk1.json"),
-                           "--script", dir.file("journey.txt")});
+  auto run =
+      e2e::runGame({"--headless", "--data-dir", data, "--sdk", "scripted:" + dir.file("sdk1.json"),
+                    "--script", dir.file("journey.txt")});
   ASSERT_EQ(run.status, 0) << run.output;
 
   // Name1.txt: renamed, with a thumbnail of 870 x 811 that is the screen's model window.
@@ -270,6 +272,16 @@ TEST(MenusJourney, SlotsPhotoStoreAndNoAdsSurviveARestart) {
   const std::string journal1 = ReadText(d + "journal1.txt");
   EXPECT_NE(journal1.find("CreateBanner"), std::string::npos) << journal1;
   EXPECT_NE(journal1.find("ClearBanner"), std::string::npos) << journal1;
+  // Every line ends with the game time and the thread; the purchase's listener by role.
+  const std::regex line(R"(^[A-Za-z]+( .*)? @[0-9]+\.[0-9]{3} (main|sdk-worker)$)");
+  std::istringstream lines(journal1);
+  int counted = 0;
+  for (std::string l; std::getline(lines, l); ++counted)
+    EXPECT_TRUE(std::regex_match(l, line)) << l;
+  EXPECT_GT(counted, 3);
+  EXPECT_TRUE(std::regex_search(journal1, std::regex(R"(\nPay \{"productId":.*\}, listener @)")))
+      << journal1;
+  EXPECT_EQ(journal1.find("null"), std::string::npos) << journal1;
 
   // A restart on the same folder.
   std::ostringstream s2;
@@ -281,8 +293,8 @@ TEST(MenusJourney, SlotsPhotoStoreAndNoAdsSurviveARestart) {
      << "quit\n";
   e2e::writeText(dir.file("restart.txt"), s2.str());
   auto again =
-      e2e::runGame({"--headless", "--data-dir", data, "--sdk", "scripted:" + dir.file("sdk2.json"), "--script",
-                    dir.file("restart.txt")});
+      e2e::runGame({"--headless", "--data-dir", data, "--sdk", "scripted:" + dir.file("sdk2.json"),
+                    "--script", dir.file("restart.txt")});
   ASSERT_EQ(again.status, 0) << again.output;
   const std::string restart = ReadText(d + "tree_restart.txt");
   EXPECT_EQ(Count(restart, " ArchiveItem ["), 2) << restart;

@@ -1,6 +1,7 @@
 // The chooser panel on the real templates and generated content, the game running headless.
 #include <gtest/gtest.h>
 
+#include "engine/platform/services.h"
 #include "engine/res/atlas.h"
 #include "framework/factories/FactoryManager.h"
 #include "tests/editor/editor_fixture.h"
@@ -60,6 +61,40 @@ TEST_F(ChosePanelTest, TheFourthCountedTabTapWaitsForAnInterstitial) {
   EXPECT_EQ(chose->curTab, P::嘴巴);
   EXPECT_EQ(chose->playADSTime, 0);
   EXPECT_EQ(chose->contentList.size(), Entries(P::嘴巴).size());
+}
+
+// The tabs shown as chosen.
+std::vector<P> Highlighted(ChosePanel* chose) {
+  std::vector<P> out;
+  for (auto& [slot, tab] : chose->tabDic)
+    if (tab->go_Chose->activeSelf()) out.push_back(slot);
+  return out;
+}
+
+TEST_F(ChosePanelTest, OneTabStaysHighlightedAfterARefusedAndThenAnAllowedSwitch) {
+  player->showADS = true;
+  player->isVip = 0;
+  Seconds(4);
+  chose->playADSTime = 3;
+  engine::platform::setReachability(engine::platform::Reachability::NotReachable);
+  chose->tabDic[P::嘴巴]->OnClick();  // needs the interstitial: the network gate refuses
+  Frames(2);
+  engine::SceneObject* noNetwork = scene->find("UICanvas/UINoNetwork");
+  ASSERT_NE(noNetwork, nullptr);
+  EXPECT_TRUE(noNetwork->activeSelf());
+  EXPECT_EQ(chose->curTab, P::身体);                       // the content waits for the gate
+  EXPECT_EQ(Highlighted(chose), std::vector<P>{P::嘴巴});  // the highlight moved before it
+
+  engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
+  player->showADS = false;
+  for (P tab : {P::眉毛, P::身体, P::衣服}) {
+    chose->tabDic[tab]->OnClick();
+    Frames(1);
+    EXPECT_EQ(chose->curTab, tab);
+    EXPECT_EQ(Highlighted(chose), std::vector<P>{tab});
+    for (auto& [slot, t] : chose->tabDic)
+      EXPECT_EQ(t->go_Tab->activeSelf(), slot != tab) << static_cast<int>(slot);
+  }
 }
 
 TEST_F(ChosePanelTest, WithAdsOffTheFourthSwitchHappensAtOnceAndResetsTheCount) {

@@ -47,11 +47,12 @@ TEST_F(EditPagesTest, ColourSlidersTintLiveAndSaveStoresTheShownTint) {
   chose->ColorButtonOnClick();
   ASSERT_TRUE(chose->colorPage->activeSelf());
   EXPECT_FALSE(chose->contentItemContent->activeSelf());
+  const ModelData before = *Record(slot);  // the starting outfit's tint
   colorPage->sliderS->setValue(0.8f);
   colorPage->sliderH->setValue(0.5f);
   colorPage->sliderV->setValue(0.9f);
   ExpectNear(Shown(), engine::Color::fromHSV(0.5f, 0.8f, 0.9f));
-  ExpectStored(0, 0, 1);
+  ExpectStored(before.colorH, before.colorS, before.colorV);
   colorPage->save->onClick.invoke();
   ExpectStored(0.5f, 0.8f, 0.9f);
   EXPECT_FALSE(chose->colorPage->activeSelf());

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "engine/bridge/overlay.h"
 #include "engine/platform/runner.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -92,6 +93,30 @@ TEST_F(EditorAutomationTest, TappingALockedItemOfflineShowsTheNoNetworkDialog) {
        "tap " + ItemPath(position), "frames 2", "expect-active UICanvas/UINoNetwork"});
   EXPECT_EQ(*Record(slot), before);
   EXPECT_TRUE(chose->contentList.at(position)->isADV);
+}
+
+bool AdCardShown() {
+  for (const auto& o : engine::bridge::overlaySnapshot())
+    if (o.name == "sdk.ad") return o.visible;
+  return false;
+}
+
+TEST_F(EditorAutomationTest, TapsDuringAnAdvertisementReachNothing) {
+  Run({"frames 2"});
+  bool rewarded = false;
+  facade->PlayADV([&] { rewarded = true; });
+  Run({"frames 2"});
+  ASSERT_TRUE(sdk->waitIdle());  // the card is shown and hidden by the stand-in's worker
+  ASSERT_TRUE(AdCardShown());
+  Run({"tap UICanvas/UIPanel/RightPage/SaveButton", "frames 1",
+       "tap UICanvas/UIPanel/RightPage/ArchiveButton", "frames 2",
+       "expect-inactive UICanvas/UISave", "expect-inactive UICanvas/UIArchive"});
+  ASSERT_TRUE(AdCardShown());  // still the advertisement's time
+  Run({"wait 2"});
+  ASSERT_TRUE(sdk->waitIdle());
+  ASSERT_FALSE(AdCardShown());
+  EXPECT_TRUE(rewarded);
+  Run({"tap UICanvas/UIPanel/RightPage/SaveButton", "frames 2", "expect-active UICanvas/UISave"});
 }
 
 }  // namespace

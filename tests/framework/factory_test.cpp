@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/codec/png.h"
 #include "engine/core/log.h"
@@ -29,6 +30,16 @@ constexpr const char* kKey = "TestKey-16chars!";
 void writeText(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << text;
+}
+
+std::vector<std::uint8_t> readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void writeBytes(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::uint8_t> pngOf(int w, int h) {
@@ -175,6 +186,53 @@ TEST_F(PackageFixture, BundleInDataFolderWinsOverPackagedOne) {
   EXPECT_TRUE(b->contains("assets/images/downloaded.png"));
   EXPECT_FALSE(b->contains("assets/images/packaged.png"));
   EXPECT_EQ(ABManager::LoadAssetBundle("chosepanelicon"), b);  // cached
+}
+
+TEST_F(PackageFixture, ARefusedDataFolderBundleIsSetAsideAndThePackagedOneUsed) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;
+    const char* aside;  // the name the damaged copy gets
+  };
+  const std::vector<Case> cases = {
+      {"one flipped byte",
+       [](const fs::path& f) {
+         auto bytes = readBytes(f);
+         bytes[bytes.size() / 2] ^= 0x01;
+         writeBytes(f, bytes);
+       },
+       "chosepanelicon.damaged-1"},
+      {"cut short", [](const fs::path& f) { fs::resize_file(f, 20); }, "chosepanelicon.damaged-1"},
+      {"an earlier damaged copy is kept",
+       [this](const fs::path& f) {
+         writeText(data() / "chosepanelicon.damaged-1", "older");
+         fs::resize_file(f, 40);
+       },
+       "chosepanelicon.damaged-2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ABManager::UnLoadResource("chosepanelicon");
+    for (const auto& e : fs::directory_iterator(data())) fs::remove(e.path());
+    writeBundle(streaming() / "chosepanelicon",
+                {{"assets/images/packaged.png", engine::AssetType::Image}}, pngOf(2, 2));
+    writeBundle(data() / "chosepanelicon",
+                {{"assets/images/downloaded.png", engine::AssetType::Image}}, pngOf(3, 3));
+    c.spoil(data() / "chosepanelicon");
+    engine::clearRecentLog();
+    auto b = ABManager::LoadAssetBundle("chosepanelicon");
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->contains("assets/images/packaged.png"));
+    EXPECT_NE(ABManager::LoadResource<engine::Sprite>("Assets/Images/packaged"), nullptr);
+    EXPECT_FALSE(fs::exists(data() / "chosepanelicon"));
+    EXPECT_TRUE(fs::exists(data() / c.aside));
+    EXPECT_TRUE(engine::recentLogContains(c.aside));
+    // The next start does not try the damaged copy again.
+    ABManager::UnLoadResource("chosepanelicon");
+    engine::clearRecentLog();
+    ASSERT_NE(ABManager::LoadAssetBundle("chosepanelicon"), nullptr);
+    EXPECT_FALSE(engine::recentLogContains("chosepanelicon"));
+  }
 }
 
 TEST_F(PackageFixture, BundleFoundNowhereIsNullAndNotCached) {

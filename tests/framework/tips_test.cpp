@@ -1,6 +1,7 @@
 // The tip's rise and fade, and the loading cover's sequence.
 #include <gtest/gtest.h>
 
+#include "engine/platform/services.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/panels/UILoding.h"
@@ -25,6 +26,38 @@ class Tips : public GameBoot {
   engine::SceneObject* tip = nullptr;
   UITips* tips = nullptr;
 };
+
+// The world rectangle of an object (its four corners' bounds).
+engine::LocalRect WorldBounds(const engine::SceneObject* o) {
+  engine::Vec3 c[4];
+  o->worldCorners(c);
+  float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+  for (const auto& p : c) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+bool Overlap(const engine::LocalRect& a, const engine::LocalRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST_F(Tips, TheNoNetworkTipKeepsClearOfTheDialogsTitle) {
+  engine::platform::setReachability(engine::platform::Reachability::NotReachable);
+  facade->IsToUINoNetWork([] {});
+  engine::SceneObject* title = scene->find("UICanvas/UINoNetwork/BG/Window/TxtTitle");
+  ASSERT_NE(title, nullptr);
+  ASSERT_TRUE(title->activeInHierarchy());
+  ASSERT_TRUE(tip->activeSelf());
+  EXPECT_EQ(tips->txtTips->text, "NoNetWork!");
+  const engine::LocalRect titleRect = WorldBounds(title);
+  // Over the whole rise of the tip, at its start and at its end.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(Overlap(WorldBounds(tips->bg->object()), titleRect)) << BgY();
+    Seconds(0.8f);
+  }
+  engine::platform::setReachability(engine::platform::Reachability::ViaLocalAreaNetwork);
+}
 
 TEST_F(Tips, StaysVisibleThenFadesAndHides) {
   facade->ShowTips("No ADS", 1);

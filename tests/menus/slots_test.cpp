@@ -7,7 +7,9 @@
 #include "engine/codec/base64.h"
 #include "engine/codec/file_io.h"
 #include "engine/codec/png.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "menus/ArchiveItemController.h"
@@ -117,8 +119,87 @@ TEST_F(Slots, CreationsAreListedInOrderWithDecodableThumbnails) {
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, 870);
   EXPECT_EQ(image->height, 811);
+  // The list shows it at the size it is drawn; the detail dialog at full size.
   ASSERT_NE(items[1]->img_Character->sprite, nullptr);
-  EXPECT_EQ(items[1]->img_Character->sprite->width(), 870);
+  EXPECT_LT(items[1]->img_Character->sprite->width(), 870);
+  items[1]->SaveButtonOnClick();
+  Frames(1);
+  ASSERT_NE(Change()->item->sprite, nullptr);
+  EXPECT_EQ(Change()->item->sprite->width(), 870);
+  EXPECT_EQ(Change()->item->sprite->height(), 811);
+}
+
+TEST_F(Slots, ListThumbnailsDecodeWhenDrawnAtTheirSizeAndGoWhenOffScreen) {
+  // Saves written before the start, each with a thumbnail of one flat colour.
+  constexpr int kSaves = 24;
+  {
+    PlayerManager writer((dir / "data").string());
+    for (int i = 0; i < kSaves; ++i) {
+      engine::Image picture(PlayerManager::kThumbnailWidth, PlayerManager::kThumbnailHeight);
+      for (std::size_t k = 0; k < picture.rgba.size(); k += 4) {
+        picture.rgba[k] = static_cast<std::uint8_t>(10 * i);
+        picture.rgba[k + 1] = 200;
+        picture.rgba[k + 2] = 90;
+        picture.rgba[k + 3] = 255;
+      }
+      auto save = writer.CreateSave(CharcterType::Ridad);
+      const auto png = engine::encodePng(picture);
+      ASSERT_TRUE(png);
+      save->charcterSpriteStr = engine::base64Encode(std::span<const std::uint8_t>(*png));
+      ASSERT_TRUE(writer.CreateSaveFile(save));
+    }
+  }
+  Boot();
+  auto items = Items();
+  ASSERT_EQ(items.size(), static_cast<std::size_t>(kSaves));  // one item per save, at start
+  auto decoded = [&] {
+    int n = 0;
+    for (auto* item : items) n += item->ThumbnailDecoded() ? 1 : 0;
+    return n;
+  };
+  auto draw = [&] {
+    Frames(1);
+    engine::Image frame;
+    engine::renderScene(*scene, frame);
+  };
+  draw();
+  EXPECT_EQ(decoded(), 0);  // nothing decoded while the list is closed
+
+  Archive()->EnterPanel();
+  Seconds(2.5f);
+  draw();
+  const int shown = decoded();
+  EXPECT_GT(shown, 0);
+  EXPECT_LT(shown, kSaves);  // only what the viewport shows
+  ASSERT_TRUE(items[0]->ThumbnailDecoded());
+  EXPECT_FALSE(items[kSaves - 1]->ThumbnailDecoded());
+  // Decoded at the size drawn: the item's picture on screen, not the full 870 x 811.
+  const auto& sprite = items[0]->img_Character->sprite;
+  engine::Vec3 c[4];
+  items[0]->img_Character->object()->worldCorners(c);
+  EXPECT_NEAR(sprite->texture->width(), c[3].x - c[0].x, 1.0);
+  EXPECT_NEAR(sprite->texture->height(), c[1].y - c[0].y, 1.0);
+  EXPECT_EQ(sprite->texture->width(), sprite->width());
+  // Its pixels are the save's picture.
+  const std::uint8_t* mid =
+      sprite->texture->image().pixel(sprite->width() / 2, sprite->height() / 2);
+  EXPECT_EQ(mid[1], 200);
+
+  // Scrolled to the end: the first ones are dropped, the last ones drawn.
+  auto* scroll = Find("UICanvas/UIArchive/BG/Scroll View")->getComponent<engine::ScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  scroll->setVerticalNormalizedPosition(0);
+  draw();
+  draw();
+  EXPECT_FALSE(items[0]->ThumbnailDecoded());
+  EXPECT_TRUE(items[kSaves - 1]->ThumbnailDecoded());
+  EXPECT_LT(decoded(), kSaves);
+
+  // The detail dialog decodes its own at full size; the closed list holds none.
+  items[kSaves - 1]->SaveButtonOnClick();
+  Frames(2);
+  EXPECT_EQ(Change()->item->sprite->width(), 870);
+  EXPECT_EQ(decoded(), 0);
 }
 
 TEST_F(Slots, ConfirmedSaveReplacesTheItemOfItsSlotAndCountsTheSave) {

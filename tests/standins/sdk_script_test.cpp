@@ -8,6 +8,36 @@ namespace {
 using engine::bridge::JavaKind;
 using engine::bridge::JavaValue;
 
+TEST(SdkJournalLine, ListenersByNameThenGameTimeAndThread) {
+  struct Case {
+    SdkCall call;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"ClearBanner", {}, "", {}, 0, {}, "main"}, "ClearBanner @0.000 main"},
+      {{"Pay",
+        {JavaValue(R"({"productId":"vip"})"), JavaValue()},
+        "OnPayListener",
+        {},
+        12.35,
+        {1},
+        "main"},
+       R"(Pay {"productId":"vip"}, listener @12.350 main)"},
+      {{"ShowRewardVideoAd",
+        {JavaValue("激励播放"), JavaValue()},
+        "OnRewardListener",
+        {},
+        3.0004,
+        {1},
+        "sdk-worker"},
+       "ShowRewardVideoAd 激励播放, listener @3.000 sdk-worker"},
+      // A null that is not a listener stays null.
+      {{"Login", {JavaValue(), JavaValue(7)}, "", {}, 1.5, {}, "main"},
+       "Login null, 7 @1.500 main"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(journalLine(c.call), c.line);
+}
+
 TEST(SdkScriptTest, ReadsReadinessAndAnswersWithJavaKinds) {
   std::string error;
   auto script = parseSdkScript(R"({

@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/res/atlas.h"
 #include "tools/content/jigsaw_art.h"
+#include "tools/content/characters.h"
 #include "tools/content/sounds.h"
 #include "tools/content/ui_art.h"
 #include "tools/content/ui_sprites.h"
@@ -164,6 +165,7 @@ bool generateContent(const GenerateOptions& options) {
   for (int i = 0; i < kJigsawColumns * kJigsawRows; ++i)
     if (!writePng(jigsawDir / ("piece" + std::to_string(i) + ".png"), cutJigsawPiece(picture, i)))
       return false;
+  if (!writeCharacterTemplates(options.resources)) return false;
   for (const NamedClip& c : makeSounds()) {
     const fs::path file = options.resources / "Sound" / (c.name + ".wav");
     if (!engine::writeFileAtomic(file.string(), engine::encodeWav(c.clip), &err)) {

@@ -10,6 +10,7 @@
 //   RES/Atlas/UI.bytes        the UI atlas (a sprite atlas payload, see engine/res/atlas.h)
 //   RES/Sound/<name>.wav      the sound clips
 //   RES/Minigames/Jigsaw/     the jigsaw's picture and pieces (jigsaw_art.h)
+//   RES/Json/<name>.json      the character templates (tools/content/characters.h)
 // The packer turns OUT/model and OUT/content into the two bundles.
 #include <cstdint>
 #include <filesystem>

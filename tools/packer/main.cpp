@@ -10,7 +10,8 @@
 // relative to DIR without ".png" ("ui/panel.png" -> "ui/panel"). --trims names a JSON
 // object of trimmed sprites, "name": [fullW, fullH, x, y]: the PNG holds only the part
 // of a fullW x fullH picture whose top-left corner is at (x, y); every name in it must
-// have a PNG. The bundle key is the
+// have a PNG. Every sprite's pivot is the alpha-weighted centre of its pixels (0..1 of
+// its stored rectangle, y from the bottom): the point a picture turns about. The bundle key is the
 // deployment setting named by --key-setting (see engine/res/settings.h); --settings
 // names the settings file used when CHARMAKER_SETTINGS is not set.
 // Exit status: 0 done, 1 failed, 2 bad arguments.
@@ -86,6 +87,26 @@ std::optional<std::map<std::string, engine::AtlasTrim>> readTrims(const fs::path
   return out;
 }
 
+// The alpha-weighted centre of a straight-alpha picture as a pivot: 0..1 from the left
+// and from the bottom. A fully clear picture has its middle.
+std::pair<float, float> drawnCentre(const engine::Image& img) {
+  double sx = 0, sy = 0, sa = 0;
+  for (int y = 0; y < img.height; ++y) {
+    const std::uint8_t* row = img.pixel(0, y);
+    double rowAlpha = 0, rowX = 0;
+    for (int x = 0; x < img.width; ++x) {
+      const double a = row[x * 4 + 3];
+      rowAlpha += a;
+      rowX += a * (x + 0.5);
+    }
+    sx += rowX;
+    sy += rowAlpha * (y + 0.5);
+    sa += rowAlpha;
+  }
+  if (sa <= 0 || img.width <= 0 || img.height <= 0) return {0.5f, 0.5f};
+  return {static_cast<float>(sx / sa / img.width), static_cast<float>(1.0 - sy / sa / img.height)};
+}
+
 std::optional<std::vector<std::uint8_t>> buildAtlas(const AtlasJob& job, int pageSize) {
   std::error_code ec;
   std::vector<fs::path> files;
@@ -103,12 +124,14 @@ std::optional<std::vector<std::uint8_t>> buildAtlas(const AtlasJob& job, int pag
 
   // Decoding is the slow part: spread it over the cores, then add in file order.
   std::vector<std::optional<engine::Image>> images(files.size());
+  std::vector<std::pair<float, float>> pivots(files.size(), {0.5f, 0.5f});
   std::vector<std::string> errors(files.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < files.size(); i = next++) {
       auto bytes = engine::readFile(files[i].string(), 256u << 20, &errors[i]);
       if (bytes) images[i] = engine::decodePng(*bytes, &errors[i]);
+      if (images[i]) pivots[i] = drawnCentre(*images[i]);
     }
   };
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
@@ -132,7 +155,8 @@ std::optional<std::vector<std::uint8_t>> buildAtlas(const AtlasJob& job, int pag
       trim = it->second;
       ++trimmedFound;
     }
-    if (!builder.add(name, std::move(*images[i]), 0.5f, 0.5f, trim)) return std::nullopt;
+    if (!builder.add(name, std::move(*images[i]), pivots[i].first, pivots[i].second, trim))
+      return std::nullopt;
     images[i].reset();
   }
   if (builder.size() == 0) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bridge/overlay.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/widgets.h"
 #include "widgets_fixture.h"
@@ -104,6 +105,48 @@ TEST(InputRouting, TapGoesToTheTopmostTarget) {
     w.tap(c.point);
     EXPECT_EQ(w.clicks, c.clicks);
   }
+}
+
+TEST(InputRouting, AnOverlayThatTakesThePointerCoversTheGame) {
+  struct Case {
+    const char* what;
+    bridge::Overlay overlay;
+    std::vector<std::string> clicks;
+  };
+  const auto full = bridge::OverlayRect::fractions(0, 0, 1, 1);
+  const std::vector<Case> cases = {
+      {"a full-window card takes the tap", {"card", full, {}, "AD", true, true}, {}},
+      {"a hidden card takes nothing", {"card", full, {}, "AD", false, true}, {"A"}},
+      {"an overlay that does not take the pointer lets it through",
+       {"banner", full, {}, "AD", true, false},
+       {"A"}},
+      // A card over the top 100 rows only (y down); the tap at y = 500 from the bottom.
+      {"a card elsewhere leaves the point free",
+       {"card", bridge::OverlayRect::pixels(0, 0, 1080, 100), {}, "AD", true, true},
+       {"A"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bridge::clearOverlays();
+    RoutingWorld w;
+    bridge::setOverlay(c.overlay);
+    w.tap({305, 500});
+    EXPECT_EQ(w.clicks, c.clicks);
+  }
+  // A press begun before the card appeared ends without a click.
+  bridge::clearOverlays();
+  RoutingWorld w;
+  w.es->pointerDown({305, 500});
+  w.frame();
+  bridge::setOverlay({"card", full, {}, "AD", true, true});
+  w.es->pointerUp({305, 500});
+  w.frame();
+  EXPECT_FALSE(w.es->isPointerDown());
+  bridge::clearOverlays();
+  w.es->pointerDown({305, 500});
+  w.es->pointerUp({305, 500});
+  w.frame();
+  EXPECT_EQ(w.clicks, std::vector<std::string>{"A"});
 }
 
 TEST(InputRouting, RaycastOrderIsTopmostFirst) {
