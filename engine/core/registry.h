@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/json_number.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/value.h"
@@ -188,8 +189,9 @@ struct FieldCodec<bool> {
 template <class N>
 struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> {
   static bool read(const Json& j, FieldContext&, N& out, std::string& err) {
-    if (!j.is_number()) { err = "expected a number"; return false; }
-    out = j.get<N>();
+    const std::optional<N> n = jsonNumber<N>(j);
+    if (!n) { err = "expected a number in range"; return false; }
+    out = *n;
     return true;
   }
 };
