@@ -218,8 +218,9 @@ TEST(ContentUi, TheUiAtlasHoldsExactlyTheListedSprites) {
   for (const std::string& n : names) {
     engine::SpritePtr s = atlas->getSprite(n);
     ASSERT_TRUE(s) << n;
-    if (!kContentFromOtherCompiler)
+    if (!kContentFromOtherCompiler) {
       EXPECT_TRUE(pixelsOf(*s) == premultiplied(paintUiSprite(n))) << n;
+    }
   }
   EXPECT_EQ(atlas->spriteCount(), names.size());
   for (int slot = 1; slot <= 33; ++slot) {
@@ -278,7 +279,9 @@ TEST(ContentJigsaw, ThePiecesTileThePicture) {
   const engine::Image picture = load("picture");
   ASSERT_EQ(picture.width, kJigsawColumns * kJigsawTile);
   ASSERT_EQ(picture.height, kJigsawRows * kJigsawTile);
-  if (!kContentFromOtherCompiler) EXPECT_TRUE(picture == renderJigsawPicture());
+  if (!kContentFromOtherCompiler) {
+    EXPECT_TRUE(picture == renderJigsawPicture());
+  }
   std::set<std::uint32_t> colours;
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
