@@ -19,6 +19,7 @@
 #include "framework/panels/UIFacade.h"
 #include "framework/panels/UIManager.h"
 #include "framework/shell/GameManager.h"
+#include "median_collector.h"
 #include "menus/CameraCapture.h"
 #include "tests/support/headless_game.h"
 
@@ -101,18 +102,6 @@ void BM_PngEncode(benchmark::State& state) {
 BENCHMARK(BM_Capture)->Unit(benchmark::kMillisecond)->Repetitions(30)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PngEncode)->Unit(benchmark::kMillisecond)->Repetitions(30)->ReportAggregatesOnly(true);
 
-// Keeps the median time per iteration of every benchmark for the summary line.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> median;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        median[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,11 +111,11 @@ int main(int argc, char** argv) {
     ShutDown();
     return 1;
   }
-  Collector collector;
+  MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
   ShutDown();
-  const double png = collector.median["BM_PngEncode"];
-  std::printf("capture_over_png=%.2f\n", png > 0 ? collector.median["BM_Capture"] / png : 0.0);
+  const double png = collector.times["BM_PngEncode"];
+  std::printf("capture_over_png=%.2f\n", png > 0 ? collector.times["BM_Capture"] / png : 0.0);
   return 0;
 }

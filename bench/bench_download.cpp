@@ -25,6 +25,7 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/services.h"
 #include "game/Identity.h"
+#include "median_collector.h"
 #include "server/Config.h"
 #include "server/KypFW.h"
 #include "server/KypFWSettings.h"
@@ -168,17 +169,6 @@ BENCHMARK(BM_CurlEasyDownload)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        times[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,7 +177,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TheFixture() = new Fixture();
-  Collector collector;
+  MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
   std::vector<double> growth = TheFixture()->growth;

@@ -17,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/net/http.h"
 #include "game/Identity.h"
+#include "median_collector.h"
 #include "server/Config.h"
 #include "server/KypFW.h"
 #include "server/KypFWSettings.h"
@@ -144,17 +145,6 @@ BENCHMARK(BM_CurlEasyLoop)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        times[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,7 +153,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TheFixture();
-  Collector collector;
+  MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
   const auto a = collector.times.find("BM_NetworkSignedRequests");

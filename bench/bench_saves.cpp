@@ -24,6 +24,7 @@
 #include "engine/codec/png.h"
 #include "engine/codec/record.h"
 #include "engine/core/log.h"
+#include "median_collector.h"
 #include "thumbnail_art.h"
 
 namespace fs = std::filesystem;
@@ -123,18 +124,6 @@ BENCHMARK(BM_ReadFiles)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAg
 BENCHMARK(BM_SaveFile)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WriteFlush)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Keeps the median time per iteration of every benchmark for the summary line.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        times[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,7 +133,7 @@ int main(int argc, char** argv) {
   const Fixture& f = TheFixture();
   std::printf("saves=%d thumbnail_avg_bytes=%zu folder_bytes=%zu\n", kSaves,
               f.thumbnailBytes / kSaves, f.folderBytes);
-  Collector collector;
+  MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
   const auto ratio = [&](const char* a, const char* b) {

@@ -27,6 +27,7 @@
 #include "engine/codec/base64.h"
 #include "engine/codec/png.h"
 #include "engine/core/log.h"
+#include "median_collector.h"
 #include "thumbnail_art.h"
 
 extern char** environ;
@@ -135,18 +136,6 @@ BENCHMARK(BM_Start)
     ->Unit(benchmark::kMillisecond)
     ->ReportAggregatesOnly(true);
 
-// Keeps the median time of each save count for the summary line.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        times[r.run_name.args] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,13 +143,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TheFixture();
-  Collector collector;
+  MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  const auto none = collector.times.find("0");
-  const auto many = collector.times.find(std::to_string(kSaves));
+  const auto none = collector.byArgs.find("0");
+  const auto many = collector.byArgs.find(std::to_string(kSaves));
   const double ratio =
-      none != collector.times.end() && many != collector.times.end() && none->second > 0
+      none != collector.byArgs.end() && many != collector.byArgs.end() && none->second > 0
           ? many->second / none->second
           : -1.0;
   std::printf("start_100_over_0=%.2f start_100_rss_mb=%ld\n", ratio,
