@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "standin_process.h"
 
 extern char** environ;
 

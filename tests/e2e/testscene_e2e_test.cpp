@@ -21,6 +21,7 @@
 #include "engine/codec/form.h"
 #include "engine/codec/json.h"
 #include "engine/codec/png.h"
+#include "standin_process.h"
 
 extern char** environ;
 
