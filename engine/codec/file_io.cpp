@@ -129,7 +129,20 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::
     while (failure.empty()) {
       if (got == out.size()) {
         if (out.size() >= maxBytes + 1) break;
-        out.resize(std::min(maxBytes + 1, out.size() + 65536));
+        // Probe for more into a small buffer first: a file that kept its size (the usual
+        // case) then ends without the buffer being grown and copied.
+        std::uint8_t probe[512];
+        const ssize_t p = ::read(fd, probe, std::min(sizeof probe, maxBytes + 1 - out.size()));
+        if (p < 0) {
+          if (errno == EINTR) continue;
+          failure = sysErr("cannot read", path);
+          break;
+        }
+        if (p == 0) break;
+        out.insert(out.end(), probe, probe + p);
+        got = out.size();
+        if (got < maxBytes + 1) out.resize(std::min(maxBytes + 1, got + 65536));
+        continue;
       }
       const ssize_t r = ::read(fd, out.data() + got, out.size() - got);
       if (r < 0) {
