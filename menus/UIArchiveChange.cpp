@@ -60,14 +60,21 @@ void UIArchiveChange::EnterPanel(const PlayerManager::SavePtr& shown,
 
 void UIArchiveChange::ExitPanel() {
   if (save && btn_SetName && AcceptsName(btn_SetName->text(), save->name)) {
+    const std::string oldName = save->name;
     save->name = btn_SetName->text();
     // The working copy of the same slot carries the new name too, so a later save of it
     // does not write the old one back.
     PlayerManager* player = m_UIFacade ? m_UIFacade->m_PlayerManager : nullptr;
+    PlayerManager::SavePtr working;
     if (player && player->curSave && player->curSave != save &&
         player->curSave->pathName == save->pathName)
-      player->curSave->name = save->name;
-    if (m_UIFacade) m_UIFacade->SaveName(save);
+      working = player->curSave;
+    if (working) working->name = save->name;
+    if (m_UIFacade && !m_UIFacade->SaveName(save)) {
+      // Not written (the facade shows the tip): the old name stays everywhere.
+      save->name = oldName;
+      if (working) working->name = oldName;
+    }
   }
   BasePanel::ExitPanel();
 }

@@ -65,7 +65,10 @@ void UICreate::Create(int character) {
   if (auto* loading = m_UIFacade->GetPanel<IBasePanel>(StringManager::UILoading))
     loading->EnterPanel();
   TweenExt::DoDelay(object(), 0.02f)->onComplete([this, character] {
-    m_UIFacade->Create(character);
+    // A creation that got no file (the facade shows the tip) leaves the picker as it was.
+    PlayerManager* player = m_UIFacade->m_PlayerManager;
+    const PlayerManager::SavePtr before = player ? player->curSave : nullptr;
+    if (!m_UIFacade->Create(character) && (!player || player->curSave == before)) return;
     isFirst = false;
     object()->setActive(false);
     if (closeButton && !closeButton->object()->activeSelf()) closeButton->object()->setActive(true);

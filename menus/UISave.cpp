@@ -58,7 +58,9 @@ void UISave::ConfirmButtonOnClick() {
     ExitPanel();
     return;
   }
-  m_UIFacade->Save(player->curSave);
+  // A failed save (the facade shows the tip) counts nothing and asks for no rating; the
+  // dialog stays open.
+  if (!m_UIFacade->Save(player->curSave)) return;
   if (player->isOrganic && !player->isAppReviewed)
     if (auto* rate = m_UIFacade->GetPanel<IBasePanel>(StringManager::UIRate)) rate->EnterPanel();
   player->saveNum += 1;

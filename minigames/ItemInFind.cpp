@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "engine/anim/animation.h"
 #include "engine/core/log.h"
 #include "engine/tween/shortcuts.h"
-#include "engine/anim/animation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/widgets.h"
 #include "minigames/ItemNeedFound.h"

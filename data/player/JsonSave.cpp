@@ -1,12 +1,19 @@
 #include "data/player/JsonSave.h"
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
 namespace {
 
+// A template's number as a float: finite and within the float range.
+bool FitsFloat(double v) {
+  return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
+}
+
 // Numbers of JSON may come as integers or doubles; strings must be strings. A missing
 // key keeps the default.
+
 bool TakeDouble(const engine::Json& obj, std::string_view key, double& out) {
   const engine::Json* v = engine::jsonMember(obj, key);
   if (!v || v->is_null()) return true;
@@ -61,6 +68,10 @@ std::optional<JsonSave> JsonSave::FromJson(const engine::Json& json, std::string
           TakeInt(e, "isClose", d.isClose) && TakeDouble(e, "normalV3X", d.normalV3X) &&
           TakeDouble(e, "normalV3Y", d.normalV3Y) && TakeInt(e, "rotationY", d.rotationY);
       if (!ok) return fail("jsonmodelDataList[" + Index(i) + "] has a value of the wrong type");
+      for (double v :
+           {d.v3X, d.v3Y, d.rotationZ, d.colorH, d.colorS, d.colorV, d.normalV3X, d.normalV3Y})
+        if (!FitsFloat(v))
+          return fail("jsonmodelDataList[" + Index(i) + "] has a number out of range");
       out.jsonmodelDataList.push_back(std::move(d));
     }
   }

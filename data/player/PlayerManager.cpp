@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -44,6 +46,21 @@ bool FileExists(const std::string& path) {
 }
 
 std::string Index(std::size_t i) { return std::to_string(i); }
+
+// A record file is refused on its header and size before its body is read.
+engine::FileHeaderCheck RecordFileCheck() {
+  return {engine::kRecordHeaderSize,
+          [](std::span<const std::uint8_t> head, std::uint64_t, std::string& why) {
+            return engine::recordHeaderLooksValid(head, kFileVersion, &why);
+          }};
+}
+
+bool Finite(const ModelData& d) {
+  for (float v :
+       {d.v3X, d.v3Y, d.rotationZ, d.colorH, d.colorS, d.colorV, d.normalV3X, d.normalV3Y})
+    if (!std::isfinite(v)) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -355,7 +372,10 @@ int PlayerManager::GetShopPartIsLock(const std::string& name) const {
 
 void PlayerManager::ChangePartsLockData(int index) {
   auto it = shopPartLockDataDic.find(index);
-  if (it != shopPartLockDataDic.end()) ++it->second.advTime;
+  // A crafted record may hold any count: it stops at its maximum.
+  if (it != shopPartLockDataDic.end() &&
+      it->second.advTime < std::numeric_limits<std::int32_t>::max())
+    ++it->second.advTime;
 }
 
 void PlayerManager::PartsLockDataToDic() {
@@ -477,6 +497,7 @@ std::string PlayerManager::CheckSave(const Save& save) {
     if (named) return "部件 " + save.modelDataTypeList[i] + " 重复";
     named = true;
     if (!save.modelDataList[i]) return "部件记录为空";
+    if (!Finite(*save.modelDataList[i])) return "部件 " + save.modelDataTypeList[i] + " 的数值无效";
   }
   return {};
 }
@@ -526,11 +547,44 @@ bool PlayerManager::SavePlayerByBin() {
     engine::logError("保存进度记录失败: " + err);
     return false;
   }
-  if (!engine::writeFileAtomic(ProgressRecordPath(), *bytes, &err)) {
+  const std::string path = ProgressRecordPath();
+  // The current record becomes the previous generation when it reads back whole; a
+  // damaged one is not kept over a good previous one.
+  std::string problem;
+  if (FileExists(path) && ReadPlayerData(path, problem)) {
+    std::string linkErr;
+    if (!engine::linkFileAtomic(path, PreviousRecordPath(), &linkErr)) {
+      // A folder without hard links: a copy of the same bytes.
+      const auto current = engine::readFile(path, kMaxRecordBytes, &err, RecordFileCheck());
+      if (!current || !engine::writeFileAtomic(PreviousRecordPath(), *current, &err)) {
+        engine::logError("保存进度记录失败: 无法保留上一份记录: " + linkErr + "; " + err);
+        return false;
+      }
+    }
+  }
+  if (!engine::writeFileAtomic(path, *bytes, &err)) {
     engine::logError("保存进度记录失败: " + err);
     return false;
   }
   return true;
+}
+
+std::optional<PlayerManager::PlayerData> PlayerManager::ReadPlayerData(const std::string& path,
+                                                                       std::string& problem) const {
+  std::string err;
+  const auto bytes = engine::readFile(path, kMaxRecordBytes, &err, RecordFileCheck());
+  if (!bytes) {
+    problem = "读取进度记录失败: " + err;
+    return std::nullopt;
+  }
+  auto data = engine::decodeRecordFile<PlayerData>(*bytes, &err, kFileVersion);
+  if (!data) {
+    problem = "读取进度记录失败: " + err;
+    return std::nullopt;
+  }
+  problem = CheckPlayerData(*data);
+  if (!problem.empty()) return std::nullopt;
+  return data;
 }
 
 std::string PlayerManager::CheckPlayerData(const PlayerData& data) const {
@@ -538,6 +592,9 @@ std::string PlayerManager::CheckPlayerData(const PlayerData& data) const {
     const std::string problem = CheckSave(*data.curSave);
     if (!problem.empty()) return "进度记录中的当前存档损坏: " + problem;
   }
+  if (!std::isfinite(data.gameTime) || !std::isfinite(data.saveNum)) return "进度记录中的数值无效";
+  for (const ShopData& pack : data.shopDataList)
+    if (!std::isfinite(pack.dollar) || !std::isfinite(pack.points)) return "进度记录中的数值无效";
   const std::size_t packs = std::max(data.shopDataTypeList.size(), data.shopDataList.size());
   for (std::size_t i = 0; i < packs; ++i) {
     if (i >= data.shopDataTypeList.size() || i >= data.shopDataList.size() ||
@@ -629,26 +686,36 @@ bool PlayerManager::KeepDamagedRecord(const std::string& path) const {
 
 void PlayerManager::LoadPlayerByBin() {
   const std::string path = ProgressRecordPath();
-  if (!FileExists(path)) SavePlayerByBin();  // first start
-  std::string err;
-  auto bytes = engine::readFile(path, kMaxRecordBytes, &err);
-  if (!bytes && !FileExists(path)) {
-    // The first record could not be written (logged): run on the table state.
-    StartFromTables();
-    return;
+  const std::string prev = PreviousRecordPath();
+  const bool hasCurrent = FileExists(path);
+  if (!hasCurrent && !FileExists(prev)) {
+    // First start: the record is written, then read back.
+    SavePlayerByBin();
+    if (!FileExists(path)) {
+      // The first record could not be written (logged): run on the table state.
+      StartFromTables();
+      return;
+    }
   }
+  std::string problem = "没有进度记录 " + path;
   std::optional<PlayerData> data;
-  if (bytes) data = engine::decodeRecordFile<PlayerData>(*bytes, &err, kFileVersion);
-  std::string problem = data ? CheckPlayerData(*data) : "读取进度记录失败: " + err;
-  if (!problem.empty()) {
-    engine::logError(problem);
-    const bool kept = KeepDamagedRecord(path);
-    StartFromTables();
-    // Never write over a record that could not be put aside.
-    if (kept) SavePlayerByBin();
+  if (FileExists(path)) data = ReadPlayerData(path, problem);
+  if (data) {
+    ApplyPlayerData(*data);
     return;
   }
-  ApplyPlayerData(*data);
+  engine::logError(problem);
+  const bool kept = !FileExists(path) || KeepDamagedRecord(path);
+  std::string prevProblem;
+  if (auto older = FileExists(prev) ? ReadPlayerData(prev, prevProblem) : std::nullopt) {
+    engine::logWarning("进度记录已从上一份记录 " + prev + " 恢复");
+    ApplyPlayerData(*older);
+  } else {
+    if (!prevProblem.empty()) engine::logError("上一份进度记录也无法使用: " + prevProblem);
+    StartFromTables();
+  }
+  // Never write over a record that could not be put aside.
+  if (kept) SavePlayerByBin();
 }
 
 // ------------------------------------------------------------------------ slot files
@@ -696,7 +763,7 @@ PlayerManager::SavePtr PlayerManager::LoadSaveFile(const SavePtr& save) {
   const std::string path = SlotFilePath(save->pathName);
   if (!FileExists(path)) return save;
   std::string err;
-  const auto bytes = engine::readFile(path, kMaxSaveBytes, &err);
+  const auto bytes = engine::readFile(path, kMaxSaveBytes, &err, RecordFileCheck());
   std::optional<Save> fresh;
   if (bytes) fresh = engine::decodeRecordFile<Save>(*bytes, &err, kFileVersion);
   if (fresh) {
@@ -716,10 +783,9 @@ bool PlayerManager::DeledeSave(const SavePtr& save) {
     engine::logError("DeledeSave: 存档文件名无效: " + save->pathName);
     return false;
   }
-  std::error_code ec;
-  fs::remove(SlotFilePath(save->pathName), ec);
-  if (ec) {
-    engine::logError("删除存档 " + save->pathName + " 失败: " + ec.message());
+  std::string err;
+  if (!engine::removeFile(SlotFilePath(save->pathName), &err)) {
+    engine::logError("删除存档 " + save->pathName + " 失败: " + err);
     return false;
   }
   return true;
@@ -732,7 +798,7 @@ void PlayerManager::LoadAllSave() {
   if (!err.empty()) engine::logError("读取存档列表失败: " + err);
   for (const std::string& name : names) {
     const std::string path = dataFolder_ + "/" + name;
-    const auto bytes = engine::readFile(path, kMaxSaveBytes);
+    const auto bytes = engine::readFile(path, kMaxSaveBytes, nullptr, RecordFileCheck());
     if (!bytes) continue;
     auto save = engine::decodeRecordFile<Save>(*bytes, nullptr, kFileVersion);
     if (!save || !CheckSave(*save).empty()) continue;  // not a save

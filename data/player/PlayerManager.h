@@ -220,11 +220,13 @@ class PlayerManager {
   void SetShopData(CharcterType shopType, const ShopData& shopData);
 
   // ---- files. Writes replace the file atomically; a failed write is logged, leaves
-  // the old file as it was and returns false.
+  // the old file as it was and returns false. Before the progress record is replaced, the
+  // current one, when it reads back as a consistent record, becomes "data.txt.prev".
   bool SavePlayerByBin();
   // Reads the progress record into the store; writes it first at the first start. A
-  // record that fails its checks is logged, kept aside as "data.txt.damaged-<N>" and
-  // the store starts from the tables.
+  // record that fails its checks is logged and kept aside as "data.txt.damaged-<N>", and
+  // the previous generation "data.txt.prev" is read instead; only when that fails too
+  // does the store start from the tables.
   void LoadPlayerByBin();
   void UpdateSave() { LoadPlayerByBin(); }
   // A new save of the character (template, else defaults), made the source of
@@ -253,6 +255,7 @@ class PlayerManager {
   // slot names), else what is wrong.
   static std::string CheckSave(const Save& save);
   std::string ProgressRecordPath() const { return dataFolder_ + "/data.txt"; }
+  std::string PreviousRecordPath() const { return dataFolder_ + "/data.txt.prev"; }
   std::string SlotFilePath(const std::string& pathName) const {
     return dataFolder_ + "/" + pathName + ".txt";
   }
@@ -282,6 +285,9 @@ class PlayerManager {
   void ApplyPlayerData(PlayerData& data);
   void StartFromTables();
   bool KeepDamagedRecord(const std::string& path) const;
+  // The record of the file at `path` when it reads and passes the checks; else nothing
+  // with the problem in `problem`.
+  std::optional<PlayerData> ReadPlayerData(const std::string& path, std::string& problem) const;
 
   std::string dataFolder_;
   // Whether curPartAllLockDic holds the locks in force (filled from a record or the table).

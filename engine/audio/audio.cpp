@@ -14,7 +14,9 @@ namespace engine {
 // ------------------------------------------------------------------ WAV
 
 namespace {
-std::uint32_t rd32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
+std::uint32_t rd32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+}
 std::uint16_t rd16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 void wr32(std::vector<std::uint8_t>& o, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) o.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -25,8 +27,10 @@ void wr16(std::vector<std::uint8_t>& o, std::uint16_t v) {
 }
 }  // namespace
 
-AudioClipPtr decodeWav(const std::vector<std::uint8_t>& b, const std::string& name, std::string& err) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+AudioClipPtr decodeWav(const std::vector<std::uint8_t>& b, const std::string& name,
+                       std::string& err) {
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+      std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
     err = "not a WAVE file: " + name;
     return nullptr;
   }
@@ -55,7 +59,8 @@ AudioClipPtr decodeWav(const std::vector<std::uint8_t>& b, const std::string& na
     }
     pos += 8 + size + (size & 1);
   }
-  if (!data || channels < 1 || channels > 2 || rate <= 0 || rate > 192000 || (bits != 8 && bits != 16)) {
+  if (!data || channels < 1 || channels > 2 || rate <= 0 || rate > 192000 ||
+      (bits != 8 && bits != 16)) {
     err = "unsupported WAVE format in " + name;
     return nullptr;
   }
@@ -69,7 +74,8 @@ AudioClipPtr decodeWav(const std::vector<std::uint8_t>& b, const std::string& na
       clip->samples[i] = static_cast<std::int16_t>(rd16(data + 2 * i));
   } else {
     clip->samples.resize(dataSize);
-    for (std::size_t i = 0; i < dataSize; ++i) clip->samples[i] = static_cast<std::int16_t>((data[i] - 128) << 8);
+    for (std::size_t i = 0; i < dataSize; ++i)
+      clip->samples[i] = static_cast<std::int16_t>((data[i] - 128) << 8);
   }
   return clip;
 }
@@ -182,7 +188,9 @@ AudioState& audioState() {
 
 namespace audio {
 AudioBackend& backend() { return *audioState().backend; }
-RecordingAudioBackend* recording() { return dynamic_cast<RecordingAudioBackend*>(audioState().backend.get()); }
+RecordingAudioBackend* recording() {
+  return dynamic_cast<RecordingAudioBackend*>(audioState().backend.get());
+}
 void useRecordingBackend() { audioState().backend = std::make_unique<RecordingAudioBackend>(); }
 bool useMixerBackend() {
   auto m = std::make_unique<MixerBackend>();

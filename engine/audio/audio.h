@@ -26,13 +26,16 @@ struct AudioClip {
   int channels = 2;
   std::vector<std::int16_t> samples;  // interleaved
   float length() const {
-    return sampleRate > 0 && channels > 0 ? static_cast<float>(samples.size()) / channels / sampleRate : 0;
+    return sampleRate > 0 && channels > 0
+               ? static_cast<float>(samples.size()) / channels / sampleRate
+               : 0;
   }
 };
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 
 // Decodes a RIFF WAVE file (PCM 8 or 16 bit, mono or stereo). Null with `err` set otherwise.
-AudioClipPtr decodeWav(const std::vector<std::uint8_t>& bytes, const std::string& name, std::string& err);
+AudioClipPtr decodeWav(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                       std::string& err);
 // Encodes 16-bit PCM as a RIFF WAVE file.
 std::vector<std::uint8_t> encodeWav(const AudioClip& clip);
 
@@ -41,9 +44,9 @@ class AudioSource;
 // What a backend hears.
 struct AudioEvent {
   enum Kind { Play, PlayOnce, Stop, Pause, Resume, Volume } kind;
-  double time = 0;           // game time
-  std::string source;        // the source object's path
-  std::string clip;          // clip name ("" when none)
+  double time = 0;     // game time
+  std::string source;  // the source object's path
+  std::string clip;    // clip name ("" when none)
   bool loop = false;
   float volume = 1;
 };
@@ -51,14 +54,17 @@ struct AudioEvent {
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
-  virtual void handle(const AudioSource& source, const AudioEvent& event, const AudioClip* clip) = 0;
+  virtual void handle(const AudioSource& source, const AudioEvent& event,
+                      const AudioClip* clip) = 0;
   virtual void setMasterVolume(float v) = 0;
 };
 
 // Keeps every event; the default backend.
 class RecordingAudioBackend : public AudioBackend {
  public:
-  void handle(const AudioSource&, const AudioEvent& event, const AudioClip*) override { events.push_back(event); }
+  void handle(const AudioSource&, const AudioEvent& event, const AudioClip*) override {
+    events.push_back(event);
+  }
   void setMasterVolume(float v) override { masterVolume = v; }
   std::vector<AudioEvent> events;
   float masterVolume = 1;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +18,37 @@ std::mutex gHookMutex;
 AtomicWriteFailPoint gFailPoint = AtomicWriteFailPoint::None;
 std::function<void(const std::string&)> gFailObserver;
 std::atomic<unsigned> gTempCounter{0};
+
+struct Fault {
+  int error = 0;
+  std::string pathPart;
+};
+Fault gFaults[3];
+
+// The error injected for this kind of operation on `path`, or 0.
+int injected(FileFault kind, const std::string& path) {
+  std::lock_guard lock(gHookMutex);
+  const Fault& f = gFaults[static_cast<int>(kind)];
+  if (f.error == 0) return 0;
+  if (!f.pathPart.empty() && path.find(f.pathPart) == std::string::npos) return 0;
+  return f.error;
+}
+
+// Fails like a system call with `error` when one is injected.
+bool faulted(FileFault kind, const std::string& path) {
+  const int e = injected(kind, path);
+  if (e == 0) return false;
+  errno = e;
+  return true;
+}
+
+std::string tempNameFor(const std::filesystem::path& target) {
+  const std::filesystem::path dir =
+      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  return (dir / (target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                 std::to_string(gTempCounter.fetch_add(1))))
+      .string();
+}
 
 bool setErr(std::string* err, std::string msg) {
   if (err) *err = std::move(msg);
@@ -42,6 +74,16 @@ bool writeAllFd(int fd, const std::uint8_t* p, std::size_t n) {
 
 }  // namespace
 
+void setFileFaultForTest(FileFault kind, int error, std::string pathPart) {
+  std::lock_guard lock(gHookMutex);
+  gFaults[static_cast<int>(kind)] = {error, std::move(pathPart)};
+}
+
+void clearFileFaultsForTest() {
+  std::lock_guard lock(gHookMutex);
+  for (Fault& f : gFaults) f = {};
+}
+
 void setAtomicWriteFailPointForTest(AtomicWriteFailPoint point,
                                     std::function<void(const std::string&)> observe) {
   std::lock_guard lock(gHookMutex);
@@ -54,11 +96,7 @@ bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
   namespace fs = std::filesystem;
   const fs::path target(path);
   if (target.filename().empty()) return setErr(err, "no file name in path '" + path + "'");
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::string tmp =
-      (dir / (target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-              std::to_string(gTempCounter.fetch_add(1))))
-          .string();
+  const std::string tmp = tempNameFor(target);
   std::string failure;
   AtomicWriteFailPoint failPoint;
   std::function<void(const std::string&)> observe;
@@ -74,17 +112,29 @@ bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
     return true;
   };
 
+  // A full disk fails the writes; a read-only or forbidden folder fails the creation.
+  const int writeFault = injected(FileFault::Write, path);
+  if (writeFault != 0 && writeFault != ENOSPC) {
+    errno = writeFault;
+    return setErr(err, sysErr("cannot create", tmp));
+  }
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return setErr(err, sysErr("cannot create", tmp));
   const std::size_t half = bytes.size() / 2;
-  if (!writeAllFd(fd, bytes.data(), half)) failure = sysErr("cannot write", tmp);
+  if (writeFault == ENOSPC) {
+    errno = ENOSPC;
+    failure = sysErr("cannot write", tmp);
+  } else if (!writeAllFd(fd, bytes.data(), half)) {
+    failure = sysErr("cannot write", tmp);
+  }
   if (failure.empty()) inject(AtomicWriteFailPoint::AfterPartialWrite, "after a partial write of");
   if (failure.empty() && !writeAllFd(fd, bytes.data() + half, bytes.size() - half))
     failure = sysErr("cannot write", tmp);
   if (failure.empty() && ::fsync(fd) != 0) failure = sysErr("cannot flush", tmp);
   if (::close(fd) != 0 && failure.empty()) failure = sysErr("cannot close", tmp);
   if (failure.empty()) inject(AtomicWriteFailPoint::BeforeRename, "before renaming");
-  if (failure.empty() && ::rename(tmp.c_str(), path.c_str()) != 0)
+  if (failure.empty() &&
+      (faulted(FileFault::Rename, path) || ::rename(tmp.c_str(), path.c_str()) != 0))
     failure = sysErr("cannot rename over", path);
   if (!failure.empty()) {
     ::unlink(tmp.c_str());
@@ -102,69 +152,115 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
 }
 
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes,
-                                                  std::string* err) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                                                  std::string* err, const FileHeaderCheck& check) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer: open first, then refuse
+  // anything that is not a regular file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     setErr(err, sysErr("cannot open", path));
     return std::nullopt;
   }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     setErr(err, "not a regular file: " + path);
-    ::close(fd);
     return std::nullopt;
   }
-  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-    setErr(err, path + " is " + std::to_string(st.st_size) + " bytes, over the limit of " +
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (size > maxBytes) {
+    setErr(err, path + " is " + std::to_string(size) + " bytes, over the limit of " +
                     std::to_string(maxBytes));
-    ::close(fd);
     return std::nullopt;
   }
-  std::vector<std::uint8_t> out;
-  std::string failure;
-  try {
-    out.resize(static_cast<std::size_t>(st.st_size));
+  // Reads up to n bytes at the current offset; the count read, or -1.
+  const auto readUpTo = [fd](std::uint8_t* p, std::size_t n) -> std::int64_t {
     std::size_t got = 0;
-    // Read until end of file: the file may have grown or shrunk since fstat.
-    while (failure.empty()) {
-      if (got == out.size()) {
-        if (out.size() >= maxBytes + 1) break;
-        // Probe for more into a small buffer first: a file that kept its size (the usual
-        // case) then ends without the buffer being grown and copied.
-        std::uint8_t probe[512];
-        const ssize_t p = ::read(fd, probe, std::min(sizeof probe, maxBytes + 1 - out.size()));
-        if (p < 0) {
-          if (errno == EINTR) continue;
-          failure = sysErr("cannot read", path);
-          break;
-        }
-        if (p == 0) break;
-        out.insert(out.end(), probe, probe + p);
-        got = out.size();
-        if (got < maxBytes + 1) out.resize(std::min(maxBytes + 1, got + 65536));
-        continue;
-      }
-      const ssize_t r = ::read(fd, out.data() + got, out.size() - got);
+    while (got < n) {
+      const ssize_t r = ::read(fd, p + got, n - got);
       if (r < 0) {
         if (errno == EINTR) continue;
-        failure = sysErr("cannot read", path);
-      } else if (r == 0) {
-        break;
-      } else {
-        got += static_cast<std::size_t>(r);
+        return -1;
       }
+      if (r == 0) break;
+      got += static_cast<std::size_t>(r);
     }
-    out.resize(got);
-  } catch (const std::bad_alloc&) {
-    failure = "out of memory reading " + path;
+    return static_cast<std::int64_t>(got);
+  };
+  std::vector<std::uint8_t> out;
+  std::size_t got = 0;
+  if (check.accept) {
+    std::uint8_t head[256];
+    const std::size_t want = std::min<std::uint64_t>({check.headerSize, size, sizeof head});
+    const std::int64_t r = readUpTo(head, want);
+    if (r < 0) {
+      setErr(err, sysErr("cannot read", path));
+      return std::nullopt;
+    }
+    std::string why;
+    if (!check.accept(std::span<const std::uint8_t>(head, static_cast<std::size_t>(r)), size,
+                      why)) {
+      setErr(err, path + ": " + why);
+      return std::nullopt;
+    }
+    try {
+      out.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+      setErr(err, "out of memory reading " + path);
+      return std::nullopt;
+    }
+    std::copy(head, head + r, out.begin());
+    got = static_cast<std::size_t>(r);
+  } else {
+    try {
+      out.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+      setErr(err, "out of memory reading " + path);
+      return std::nullopt;
+    }
   }
-  ::close(fd);
-  if (failure.empty() && out.size() > maxBytes) failure = path + " grew over the size limit";
-  if (!failure.empty()) {
-    setErr(err, failure);
+  const std::int64_t r = readUpTo(out.data() + got, out.size() - got);
+  if (r < 0) {
+    setErr(err, sysErr("cannot read", path));
+    return std::nullopt;
+  }
+  got += static_cast<std::size_t>(r);
+  out.resize(got);  // the file shrank since fstat: what is there
+  std::uint8_t probe;
+  if (got == size && readUpTo(&probe, 1) != 0) {
+    setErr(err, path + " grew while it was read");
     return std::nullopt;
   }
   return out;
+}
+
+bool removeFile(const std::string& path, std::string* err) {
+  if (faulted(FileFault::Remove, path) || ::unlink(path.c_str()) != 0) {
+    if (errno == ENOENT) return true;
+    return setErr(err, sysErr("cannot remove", path));
+  }
+  return true;
+}
+
+bool linkFileAtomic(const std::string& from, const std::string& to, std::string* err) {
+  // Already the same file: a rename between two names of one file would do nothing and
+  // leave the temporary name behind.
+  struct stat a {
+  }, b{};
+  if (::stat(from.c_str(), &a) == 0 && ::stat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+      a.st_ino == b.st_ino)
+    return true;
+  const std::string tmp = tempNameFor(std::filesystem::path(to));
+  if (faulted(FileFault::Write, to) || ::link(from.c_str(), tmp.c_str()) != 0)
+    return setErr(err, sysErr("cannot link " + from + " as", tmp));
+  if (faulted(FileFault::Rename, to) || ::rename(tmp.c_str(), to.c_str()) != 0) {
+    const std::string failure = sysErr("cannot rename over", to);
+    ::unlink(tmp.c_str());
+    return setErr(err, failure);
+  }
+  return true;
 }
 
 std::vector<std::string> listFilesWithSuffix(const std::string& dir, std::string_view suffix,

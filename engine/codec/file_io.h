@@ -20,10 +20,33 @@ bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
                      std::string* err = nullptr);
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* err = nullptr);
 
-// The content of a regular file, or empty when it cannot be read or is larger than maxBytes.
+// A check of a file's first bytes, run before the rest is read: `head` holds the first
+// min(headerSize, fileSize) bytes; false (with a reason in `why`) refuses the file.
+struct FileHeaderCheck {
+  std::size_t headerSize = 0;
+  std::function<bool(std::span<const std::uint8_t> head, std::uint64_t fileSize, std::string& why)>
+      accept;
+};
+
+// The content of a regular file, or empty when it cannot be read, is not a regular file
+// (a folder, a FIFO, a device: opened without blocking and refused), is larger than
+// maxBytes or fails `check`. The size and the header are checked before the body is read,
+// and the body goes into a buffer of exactly the file's size; a file that grows while it
+// is read is refused.
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path,
                                                   std::size_t maxBytes = 256u << 20,
-                                                  std::string* err = nullptr);
+                                                  std::string* err = nullptr,
+                                                  const FileHeaderCheck& check = {});
+
+// Removes the file at `path`. True when it is gone (also when there was none); false with a
+// message when it could not be removed.
+bool removeFile(const std::string& path, std::string* err = nullptr);
+
+// Makes `to` another name of the file at `from` (a hard link made under a temporary name
+// beside `to`, then renamed over it), so `to` is at every moment either its old content or
+// `from`'s, whole. False with a message when the folder cannot hold the link; nothing is
+// left behind then.
+bool linkFileAtomic(const std::string& from, const std::string& to, std::string* err = nullptr);
 
 // Names (not paths) of the regular files in `dir` whose names end in `suffix`, in the
 // order the folder listing gives them (not sorted). Empty with *err set when the folder
@@ -41,5 +64,13 @@ enum class AtomicWriteFailPoint {
 // that file still exists.
 void setAtomicWriteFailPointForTest(AtomicWriteFailPoint point,
                                     std::function<void(const std::string& tempPath)> observe = {});
+
+// Test seam: make the file layer's writes (creating or writing a file, making a link), its
+// renames or its removals fail with `error` (ENOSPC, EACCES, EROFS...), as a full disk or
+// a read-only folder would, for target paths that contain `pathPart` (all when empty).
+// `error` 0 ends the fault of that kind.
+enum class FileFault { Write, Rename, Remove };
+void setFileFaultForTest(FileFault kind, int error, std::string pathPart = {});
+void clearFileFaultsForTest();
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/json_number.h"
+
 namespace engine {
 
 using Json = nlohmann::ordered_json;

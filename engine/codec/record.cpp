@@ -162,6 +162,14 @@ void RecordWriter::endRecord() {
 
 // ---------------------------------------------------------------- reader
 
+bool recordHeaderLooksValid(std::span<const std::uint8_t> head, std::uint32_t maxVersion,
+                            std::string* why) {
+  RecordReader r(head.size() > kRecordHeaderSize ? head.first(kRecordHeaderSize) : head);
+  if (r.readHeader(maxVersion)) return true;
+  if (why) *why = r.error();
+  return false;
+}
+
 void RecordReader::fail(std::string msg) {
   if (!error_.empty()) return;
   errorOffset_ = itemStart_ > pos_ ? pos_ : itemStart_;

@@ -284,6 +284,11 @@ class RecordReader {
   std::size_t errorOffset_ = 0;
 };
 
+// True when `head` starts like a record file of a version in 1..maxVersion; else false
+// with the reason. For checking a file's first kRecordHeaderSize bytes before reading it.
+bool recordHeaderLooksValid(std::span<const std::uint8_t> head, std::uint32_t maxVersion,
+                            std::string* why = nullptr);
+
 // The whole file: header with `version`, then `top` as a record. Empty on a writer error
 // (invalid UTF-8, a list over 2^32 - 1 elements, nesting deeper than kRecordMaxDepth).
 template <class T>

@@ -16,7 +16,7 @@ class Component;
 struct EventBinding {
   Component* target = nullptr;
   std::string operation;
-  Value argument;        // used when the binding has a fixed argument
+  Value argument;  // used when the binding has a fixed argument
   bool fixedArgument = false;
 };
 
@@ -58,11 +58,16 @@ class Event {
   static Value toValue() { return {}; }
   template <class A>
   static Value toValue(const A& a) {
-    if constexpr (std::is_same_v<A, bool>) return Value(a);
-    else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>) return Value(static_cast<int>(a));
-    else if constexpr (std::is_floating_point_v<A>) return Value(static_cast<float>(a));
-    else if constexpr (std::is_convertible_v<A, std::string>) return Value(std::string(a));
-    else return Value{};
+    if constexpr (std::is_same_v<A, bool>)
+      return Value(a);
+    else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>)
+      return Value(static_cast<int>(a));
+    else if constexpr (std::is_floating_point_v<A>)
+      return Value(static_cast<float>(a));
+    else if constexpr (std::is_convertible_v<A, std::string>)
+      return Value(std::string(a));
+    else
+      return Value{};
   }
   std::vector<EventBinding> bindings_;
   std::vector<std::pair<int, Listener>> listeners_;

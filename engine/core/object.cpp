@@ -51,7 +51,8 @@ void Component::invoke(const std::string& name, float delaySeconds) {
   if (!scene()) return;
   auto* t = ComponentRegistry::instance().of(*this);
   if (!t || !t->findOperation(name)) {
-    logError("no operation '" + name + "' to invoke on " + ComponentRegistry::instance().nameOf(*this));
+    logError("no operation '" + name + "' to invoke on " +
+             ComponentRegistry::instance().nameOf(*this));
     return;
   }
   scene()->addInvoke(this, name, delaySeconds);
@@ -233,9 +234,15 @@ void splitSegment(std::string_view seg, std::string_view& name, int& nth) {
       int v = 0;
       bool ok = true;
       for (auto ch : seg.substr(open + 1, seg.size() - open - 2)) {
-        if (ch < '0' || ch > '9') { ok = false; break; }
+        if (ch < '0' || ch > '9') {
+          ok = false;
+          break;
+        }
         v = v * 10 + (ch - '0');
-        if (v > 1000000) { ok = false; break; }
+        if (v > 1000000) {
+          ok = false;
+          break;
+        }
       }
       if (ok) {
         name = seg.substr(0, open);
@@ -258,7 +265,8 @@ SceneObject* SceneObject::find(std::string_view path) const {
   std::size_t pos = 0;
   while (cur && pos <= path.size()) {
     auto slash = path.find('/', pos);
-    std::string_view seg = path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
+    std::string_view seg =
+        path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
     if (seg == "..") {
       cur = cur->parent_;
     } else if (!seg.empty() && seg != ".") {
@@ -347,7 +355,8 @@ Vec3 SceneObject::localPosition() const {
   LocalRect pr = parentRect();
   Vec2 aMin{pr.x + rect_->anchorMin.x * pr.width, pr.y + rect_->anchorMin.y * pr.height};
   Vec2 aMax{pr.x + rect_->anchorMax.x * pr.width, pr.y + rect_->anchorMax.y * pr.height};
-  Vec2 ref{aMin.x + (aMax.x - aMin.x) * rect_->pivot.x, aMin.y + (aMax.y - aMin.y) * rect_->pivot.y};
+  Vec2 ref{aMin.x + (aMax.x - aMin.x) * rect_->pivot.x,
+           aMin.y + (aMax.y - aMin.y) * rect_->pivot.y};
   return {ref.x + rect_->anchoredPosition.x, ref.y + rect_->anchoredPosition.y, z_};
 }
 

@@ -39,11 +39,12 @@ bool readFloats(const Json& j, float* out, int n, std::string& err) {
     return false;
   }
   for (int i = 0; i < n; ++i) {
-    if (!j[i].is_number()) {
-      err = "expected a list of " + std::to_string(n) + " numbers";
+    const std::optional<float> v = jsonNumber<float>(j[i]);
+    if (!v) {
+      err = "expected a list of " + std::to_string(n) + " numbers in range";
       return false;
     }
-    out[i] = j[i].get<float>();
+    out[i] = *v;
   }
   return true;
 }
@@ -52,7 +53,8 @@ bool FieldCodec<Color>::read(const Json& j, FieldContext&, Color& out, std::stri
   if (j.is_string()) {
     std::string s = j.get<std::string>();
     unsigned r = 0, g = 0, b = 0, a = 255;
-    if (s.size() == 7 && s[0] == '#' && std::sscanf(s.c_str() + 1, "%02x%02x%02x", &r, &g, &b) == 3) {
+    if (s.size() == 7 && s[0] == '#' &&
+        std::sscanf(s.c_str() + 1, "%02x%02x%02x", &r, &g, &b) == 3) {
     } else if (s.size() == 9 && s[0] == '#' &&
                std::sscanf(s.c_str() + 1, "%02x%02x%02x%02x", &r, &g, &b, &a) == 4) {
     } else {
@@ -79,12 +81,14 @@ std::string refPath(const Json& j, std::string& err, bool& isNull) {
     isNull = true;
     return {};
   }
-  if (j.is_object() && j.contains("$ref") && j["$ref"].is_string()) return j["$ref"].get<std::string>();
+  if (j.is_object() && j.contains("$ref") && j["$ref"].is_string())
+    return j["$ref"].get<std::string>();
   err = "expected a reference {\"$ref\": \"path\"}";
   return {};
 }
 
-bool FieldCodec<SceneObject*>::read(const Json& j, FieldContext& ctx, SceneObject*& out, std::string& err) {
+bool FieldCodec<SceneObject*>::read(const Json& j, FieldContext& ctx, SceneObject*& out,
+                                    std::string& err) {
   bool isNull = false;
   std::string path = refPath(j, err, isNull);
   if (isNull) {
@@ -100,7 +104,8 @@ bool FieldCodec<SceneObject*>::read(const Json& j, FieldContext& ctx, SceneObjec
   return true;
 }
 
-bool readBindings(const Json& j, FieldContext& ctx, std::vector<EventBinding>& out, std::string& err) {
+bool readBindings(const Json& j, FieldContext& ctx, std::vector<EventBinding>& out,
+                  std::string& err) {
   if (!j.is_array()) {
     err = "expected a list of {\"$call\": \"path:Type.Operation\"}";
     return false;
@@ -119,11 +124,16 @@ bool readBindings(const Json& j, FieldContext& ctx, std::vector<EventBinding>& o
     if (e.contains("arg")) {
       const Json& a = e["arg"];
       b.fixedArgument = true;
-      if (a.is_boolean()) b.argument = a.get<bool>();
-      else if (a.is_number_integer()) b.argument = a.get<int>();
-      else if (a.is_number()) b.argument = a.get<float>();
-      else if (a.is_string()) b.argument = a.get<std::string>();
-      else b.fixedArgument = false;
+      if (a.is_boolean())
+        b.argument = a.get<bool>();
+      else if (a.is_number_integer())
+        b.argument = a.get<int>();
+      else if (auto f = jsonNumber<float>(a))
+        b.argument = *f;
+      else if (a.is_string())
+        b.argument = a.get<std::string>();
+      else
+        b.fixedArgument = false;
     }
     out.push_back(std::move(b));
   }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/json_number.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/value.h"
@@ -91,7 +92,8 @@ class TypeBuilder {
   // An enumeration field given by member name (or by number).
   template <class E>
   TypeBuilder& enumField(const std::string& name, E T::*member, std::vector<std::string> names) {
-    t_.fields[name] = [member, names](Component& c, const Json& j, FieldContext&, std::string& err) {
+    t_.fields[name] = [member, names](Component& c, const Json& j, FieldContext&,
+                                      std::string& err) {
       if (j.is_number_integer()) {
         static_cast<T&>(c).*member = static_cast<E>(j.get<int>());
         return true;
@@ -126,11 +128,16 @@ class TypeBuilder {
     using D = std::decay_t<A>;
     t_.operations[name] = [fn](Component& c, const Value& v) {
       T& self = static_cast<T&>(c);
-      if constexpr (std::is_same_v<D, bool>) (self.*fn)(valueAsBool(v));
-      else if constexpr (std::is_enum_v<D>) (self.*fn)(static_cast<D>(valueAsInt(v)));
-      else if constexpr (std::is_integral_v<D>) (self.*fn)(static_cast<D>(valueAsInt(v)));
-      else if constexpr (std::is_floating_point_v<D>) (self.*fn)(static_cast<D>(valueAsFloat(v)));
-      else (self.*fn)(valueAsString(v));
+      if constexpr (std::is_same_v<D, bool>)
+        (self.*fn)(valueAsBool(v));
+      else if constexpr (std::is_enum_v<D>)
+        (self.*fn)(static_cast<D>(valueAsInt(v)));
+      else if constexpr (std::is_integral_v<D>)
+        (self.*fn)(static_cast<D>(valueAsInt(v)));
+      else if constexpr (std::is_floating_point_v<D>)
+        (self.*fn)(static_cast<D>(valueAsFloat(v)));
+      else
+        (self.*fn)(valueAsString(v));
     };
     return *this;
   }
@@ -179,8 +186,14 @@ class ComponentRegistry {
 template <>
 struct FieldCodec<bool> {
   static bool read(const Json& j, FieldContext&, bool& out, std::string& err) {
-    if (j.is_boolean()) { out = j.get<bool>(); return true; }
-    if (j.is_number_integer()) { out = j.get<int>() != 0; return true; }
+    if (j.is_boolean()) {
+      out = j.get<bool>();
+      return true;
+    }
+    if (j.is_number_integer()) {
+      out = j.get<int>() != 0;
+      return true;
+    }
     err = "expected a boolean";
     return false;
   }
@@ -188,15 +201,22 @@ struct FieldCodec<bool> {
 template <class N>
 struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> {
   static bool read(const Json& j, FieldContext&, N& out, std::string& err) {
-    if (!j.is_number()) { err = "expected a number"; return false; }
-    out = j.get<N>();
+    const std::optional<N> n = jsonNumber<N>(j);
+    if (!n) {
+      err = "expected a number in range";
+      return false;
+    }
+    out = *n;
     return true;
   }
 };
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool read(const Json& j, FieldContext&, E& out, std::string& err) {
-    if (!j.is_number_integer()) { err = "expected an enumeration value (number)"; return false; }
+    if (!j.is_number_integer()) {
+      err = "expected an enumeration value (number)";
+      return false;
+    }
     out = static_cast<E>(j.get<int>());
     return true;
   }
@@ -204,7 +224,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct FieldCodec<std::string> {
   static bool read(const Json& j, FieldContext&, std::string& out, std::string& err) {
-    if (!j.is_string()) { err = "expected a string"; return false; }
+    if (!j.is_string()) {
+      err = "expected a string";
+      return false;
+    }
     out = j.get<std::string>();
     return true;
   }
@@ -238,19 +261,31 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static bool read(const Json& j, FieldContext& ctx, T*& out, std::string& err) {
     bool isNull = false;
     std::string path = refPath(j, err, isNull);
-    if (isNull) { out = nullptr; return true; }
+    if (isNull) {
+      out = nullptr;
+      return true;
+    }
     if (!err.empty()) return false;
     SceneObject* o = ctx.resolveObject(path);
-    if (!o) { err = "no object at path '" + path + "'"; return false; }
+    if (!o) {
+      err = "no object at path '" + path + "'";
+      return false;
+    }
     out = o->getComponent<T>();
-    if (!out) { err = "the object at '" + path + "' has no component of the field's type"; return false; }
+    if (!out) {
+      err = "the object at '" + path + "' has no component of the field's type";
+      return false;
+    }
     return true;
   }
 };
 template <class M>
 struct FieldCodec<std::vector<M>> {
   static bool read(const Json& j, FieldContext& ctx, std::vector<M>& out, std::string& err) {
-    if (!j.is_array()) { err = "expected a list"; return false; }
+    if (!j.is_array()) {
+      err = "expected a list";
+      return false;
+    }
     std::vector<M> tmp;
     for (std::size_t i = 0; i < j.size(); ++i) {
       M m{};
@@ -264,7 +299,8 @@ struct FieldCodec<std::vector<M>> {
     return true;
   }
 };
-bool readBindings(const Json& j, FieldContext& ctx, std::vector<EventBinding>& out, std::string& err);
+bool readBindings(const Json& j, FieldContext& ctx, std::vector<EventBinding>& out,
+                  std::string& err);
 template <class... A>
 struct FieldCodec<Event<A...>> {
   static bool read(const Json& j, FieldContext& ctx, Event<A...>& out, std::string& err) {

@@ -194,7 +194,8 @@ void Scene::notifyEnable(Component* c) {
   if (!c->created_ || c->enableNotified_ || c->destroyed_) return;
   c->enableNotified_ = true;
   guarded("onEnable", [&] { c->onEnable(); });
-  if (!c->started_ && std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end())
+  if (!c->started_ &&
+      std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end())
     pendingStart_.push_back(c);
 }
 
@@ -226,7 +227,8 @@ void Scene::addInvoke(Component* owner, const std::string& name, float delay) {
 }
 
 void Scene::cancelInvoke(Component* owner, const std::string& name) {
-  std::erase_if(invokes_, [&](auto& e) { return e.owner == owner && (name.empty() || e.name == name); });
+  std::erase_if(invokes_,
+                [&](auto& e) { return e.owner == owner && (name.empty() || e.name == name); });
 }
 
 bool Scene::isInvoking(const Component* owner, const std::string& name) const {
@@ -254,7 +256,8 @@ void Scene::adoptRoot(std::unique_ptr<SceneObject> object, int index) {
 }
 
 std::unique_ptr<SceneObject> Scene::releaseRoot(SceneObject* object) {
-  auto it = std::find_if(roots_.begin(), roots_.end(), [object](auto& p) { return p.get() == object; });
+  auto it =
+      std::find_if(roots_.begin(), roots_.end(), [object](auto& p) { return p.get() == object; });
   if (it == roots_.end()) return nullptr;
   auto o = std::move(*it);
   roots_.erase(it);

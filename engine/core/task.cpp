@@ -42,10 +42,14 @@ bool ready(Handle h, double now, long long frame) {
     if (p.wait != detail::WaitKind::None) return false;
   }
   switch (p.wait) {
-    case detail::WaitKind::None: return true;
-    case detail::WaitKind::Frame: return frame > p.sinceFrame;
-    case detail::WaitKind::Seconds: return frame > p.sinceFrame && now + 1e-9 >= p.wakeAt;
-    case detail::WaitKind::Until: return !p.until || p.until();
+    case detail::WaitKind::None:
+      return true;
+    case detail::WaitKind::Frame:
+      return frame > p.sinceFrame;
+    case detail::WaitKind::Seconds:
+      return frame > p.sinceFrame && now + 1e-9 >= p.wakeAt;
+    case detail::WaitKind::Until:
+      return !p.until || p.until();
   }
   return true;
 }

@@ -29,7 +29,7 @@ struct TaskPromise {
   WaitKind wait = WaitKind::None;
   float seconds = 0;
   std::function<bool()> until;
-  double wakeAt = 0;        // set by the scheduler
+  double wakeAt = 0;         // set by the scheduler
   long long sinceFrame = 0;  // set by the scheduler
   std::coroutine_handle<TaskPromise> child;
   bool armed = false;  // the scheduler has seen the current wait

@@ -38,15 +38,15 @@ void LineRenderer::draw(RenderTarget& target) const {
     const Color tint{clamp01(lc.r * color.r) * a, clamp01(lc.g * color.g) * a,
                      clamp01(lc.b * color.b) * a, a};
     // A white picture of about the segment's pixel size, so its edges fade over ~1 px.
-    const int sw = std::clamp(static_cast<int>(std::ceil(len * scale)), 1, 4096);
-    const int sh = std::clamp(static_cast<int>(std::ceil(w * scale)), 1, 4096);
-    auto white = std::make_shared<Image>(sw, sh);
-    std::fill(white->rgba.begin(), white->rgba.end(), 255);
+    // Sizes are clamped as floating point first: a segment of 3e9 units is no int.
+    const int sw = clampedPixelCount(len * scale);
+    const int sh = clampedPixelCount(w * scale);
+    ensureWhite(scratch_, sw, sh);
     const double ux = (p1.x - p0.x) / len, uy = (p1.y - p0.y) / len;
     const double nx = -uy, ny = ux;  // left normal; the picture's top edge lies on it
     const Affine2D toLocal{ux * len / sw, uy * len / sw,     -nx * w / sh,
                            -ny * w / sh,  p0.x + nx * w / 2, p0.y + ny * w / 2};
-    target.drawImage(std::move(white), {0, 0, sw, sh}, toPx * toLocal, tint);
+    target.drawImage(scratch_, {0, 0, sw, sh}, toPx * toLocal, tint);
   }
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/render/graphic.h"
+#include "engine/render/white_scratch.h"
 
 namespace engine {
 
@@ -41,6 +42,10 @@ class LineRenderer : public Graphic {
   }
 
   void draw(RenderTarget& target) const override;
+
+ private:
+  // The white picture the segments draw a part of (render/white_scratch.h).
+  mutable std::shared_ptr<const Image> scratch_;
 };
 
 }  // namespace engine

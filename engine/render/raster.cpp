@@ -612,9 +612,10 @@ void drawTransformed(Image& dst, const SourceView& src, const Affine2D& transfor
   // Beyond these the image is far below a pixel in some direction or far away; the
   // fixed-point maths below would also stop being exact.
   constexpr double kMaxScale = 1 << 20, kMaxOffset = 1e9;
-  if (std::abs(inv->a) > kMaxScale || std::abs(inv->b) > kMaxScale ||
-      std::abs(inv->c) > kMaxScale || std::abs(inv->d) > kMaxScale ||
-      std::abs(inv->tx) > kMaxOffset || std::abs(inv->ty) > kMaxOffset)
+  // Written as "not within" so that a NaN anywhere is refused too.
+  if (!(std::abs(inv->a) <= kMaxScale && std::abs(inv->b) <= kMaxScale &&
+        std::abs(inv->c) <= kMaxScale && std::abs(inv->d) <= kMaxScale &&
+        std::abs(inv->tx) <= kMaxOffset && std::abs(inv->ty) <= kMaxOffset))
     return;
 
   // Destination bounding box of the source rectangle, one pixel wider for the filter.
@@ -629,7 +630,8 @@ void drawTransformed(Image& dst, const SourceView& src, const Affine2D& transfor
   RectI bounds{0, 0, dst.width, dst.height};
   if (clip && !clipRect(dst, *clip, std::nullopt, &bounds)) return;
   auto toPix = [&](double v, int lo, int hi) {
-    return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
+    if (!(v >= lo)) return lo;  // also NaN
+    return v >= hi ? hi : static_cast<int>(v);
   };
   const int bx0 = toPix(std::floor(minX) - 1, bounds.x, bounds.x + bounds.w);
   const int bx1 = toPix(std::ceil(maxX) + 1, bounds.x, bounds.x + bounds.w);

@@ -47,7 +47,8 @@ std::shared_ptr<void> AssetRegistry::load(const std::string& kind, const std::st
   return asset;
 }
 
-void AssetRegistry::put(const std::string& kind, const std::string& ref, std::shared_ptr<void> asset) {
+void AssetRegistry::put(const std::string& kind, const std::string& ref,
+                        std::shared_ptr<void> asset) {
   std::lock_guard lock(mutex_);
   cache_[kind][ref] = std::move(asset);
 }

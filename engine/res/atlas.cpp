@@ -117,7 +117,9 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::load(std::vector<std::uint8_t> payload
 
   const Json* sprites = jsonMember(*index, "sprites");
   if (!sprites || !sprites->is_object()) return refuse("no sprite table");
-  for (const auto& [spriteName, s] : sprites->items()) {
+  for (const auto& item : sprites->items()) {
+    const std::string& spriteName = item.key();
+    const Json& s = item.value();
     auto bad = [&] { return refuse("sprite \"" + spriteName + "\" is malformed or out of range"); };
     if (spriteName.empty() || !s.is_object()) return bad();
     auto page = uintMember(s, "page", pageInfo.empty() ? 0 : pageInfo.size() - 1);
@@ -133,12 +135,11 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::load(std::vector<std::uint8_t> payload
     sp->texture = atlas->pages_[static_cast<std::size_t>(*page)];
     sp->rect = {*x, *y, *w, *h};
     if (const Json* pivot = jsonMember(s, "pivot")) {
-      if (!pivot->is_array() || pivot->size() != 2 || !(*pivot)[0].is_number() ||
-          !(*pivot)[1].is_number()) {
-        return bad();
-      }
-      sp->pivotX = (*pivot)[0].get<float>();
-      sp->pivotY = (*pivot)[1].get<float>();
+      if (!pivot->is_array() || pivot->size() != 2) return bad();
+      const auto px = jsonNumber<float>((*pivot)[0]), py = jsonNumber<float>((*pivot)[1]);
+      if (!px || !py) return bad();
+      sp->pivotX = *px;
+      sp->pivotY = *py;
     }
     if (const Json* full = jsonMember(s, "full")) {
       auto fw = pictureIntAt(*full, 0), fh = pictureIntAt(*full, 1);

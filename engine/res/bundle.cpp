@@ -290,7 +290,29 @@ std::optional<Bundle> Bundle::openFile(const std::filesystem::path& path, std::s
                                        std::string* error) {
   std::string why;
   std::optional<Bundle> b;
-  auto bytes = readFile(path.string(), static_cast<std::size_t>(kMaxBundleSize), &why);
+  // The header is checked before the body is read: a large file that is no bundle, or
+  // whose size does not match its header, costs no memory.
+  const FileHeaderCheck header{
+      kHeaderSize, [](std::span<const std::uint8_t> head, std::uint64_t fileSize, std::string& w) {
+        if (head.size() < kHeaderSize || fileSize < kHeaderSize + kTagSize) {
+          w = "file too short";
+          return false;
+        }
+        if (std::memcmp(head.data(), kMagic, 4) != 0) {
+          w = "not an asset bundle";
+          return false;
+        }
+        if (getLE(head.data() + 4, 2) != kVersion || getLE(head.data() + 6, 2) != 0) {
+          w = "unsupported bundle version or flags";
+          return false;
+        }
+        if (getLE(head.data() + 8 + kNonceSize, 8) != fileSize - kHeaderSize - kTagSize) {
+          w = "file size does not match its header (truncated?)";
+          return false;
+        }
+        return true;
+      }};
+  auto bytes = readFile(path.string(), static_cast<std::size_t>(kMaxBundleSize), &why, header);
   if (bytes) b = decode(*bytes, key, why);
   if (!b) report(path.string(), why, error);
   return b;

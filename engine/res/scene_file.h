@@ -9,6 +9,7 @@ namespace engine {
 
 // Builds the roots into `scene`. On an error nothing of the file stays and `err`
 // names the file and the path.
-bool loadSceneFile(Scene& scene, const std::string& text, const std::string& file, std::string& err);
+bool loadSceneFile(Scene& scene, const std::string& text, const std::string& file,
+                   std::string& err);
 
 }  // namespace engine

@@ -2,18 +2,19 @@
 
 #include <vector>
 
+#include "engine/codec/json.h"
 #include "engine/res/assets.h"
 
 namespace engine {
 
 std::shared_ptr<const Template> Template::parse(const std::string& text, const std::string& file,
                                                 std::string& err) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  auto j = parseJson(text);
+  if (!j || !j->is_object()) {
     err = file + ": not a JSON object";
     return nullptr;
   }
-  return fromJson(std::move(j), file);
+  return fromJson(std::move(*j), file);
 }
 
 std::shared_ptr<const Template> Template::fromJson(Json root, const std::string& file) {
@@ -23,10 +24,7 @@ std::shared_ptr<const Template> Template::fromJson(Json root, const std::string&
   return t;
 }
 
-std::string Template::rootName() const {
-  if (root_.contains("name") && root_["name"].is_string()) return root_["name"].get<std::string>();
-  return {};
-}
+std::string Template::rootName() const { return jsonGetString(root_, "name"); }
 
 namespace {
 
@@ -44,12 +42,14 @@ class Builder : public FieldContext {
   bool build(const Json& node, SceneObject* parent, const std::string& path, SceneObject*& out,
              std::string& err) {
     if (!node.is_object()) return fail(path, "a node must be a JSON object", err);
-    std::string name = node.value("name", std::string("Object"));
-    if (node.contains("name") && !node["name"].is_string()) return fail(path, "'name' must be a string", err);
+    // Every value's type is checked before it is read: nlohmann's typed reads throw.
+    if (node.contains("name") && !node["name"].is_string())
+      return fail(path, "'name' must be a string", err);
+    const std::string name = jsonGetString(node, "name", "Object");
     std::string here = path.empty() ? name : path + "/" + name;
     for (auto& [key, v] : node.items()) {
-      if (key != "name" && key != "active" && key != "rect" && key != "position" && key != "rotation" &&
-          key != "scale" && key != "components" && key != "children")
+      if (key != "name" && key != "active" && key != "rect" && key != "position" &&
+          key != "rotation" && key != "scale" && key != "components" && key != "children")
         return fail(here, "unknown key '" + key + "'", err);
     }
     SceneObject* o = scene_.createObject(name, parent);
@@ -67,26 +67,37 @@ class Builder : public FieldContext {
       rd.anchoredPosition = {0, 0};
       for (auto& [key, v] : r.items()) {
         Vec2* target = nullptr;
-        if (key == "anchorMin") target = &rd.anchorMin;
-        else if (key == "anchorMax") target = &rd.anchorMax;
-        else if (key == "pivot") target = &rd.pivot;
-        else if (key == "pos") target = &rd.anchoredPosition;
-        else if (key == "size") target = &rd.sizeDelta;
+        if (key == "anchorMin")
+          target = &rd.anchorMin;
+        else if (key == "anchorMax")
+          target = &rd.anchorMax;
+        else if (key == "pivot")
+          target = &rd.pivot;
+        else if (key == "pos")
+          target = &rd.anchoredPosition;
+        else if (key == "size")
+          target = &rd.sizeDelta;
         else if (key != "offsetMin" && key != "offsetMax")
           return fail(here, "unknown rect key '" + key + "'", err);
-        if (target && !readFloats(v, &target->x, 2, e)) return fail(here, "rect." + key + ": " + e, err);
+        if (target && !readFloats(v, &target->x, 2, e))
+          return fail(here, "rect." + key + ": " + e, err);
       }
       for (const char* k : {"offsetMin", "offsetMax"}) {
         if (!r.contains(k)) continue;
         Vec2 v;
-        if (!readFloats(r[k], &v.x, 2, e)) return fail(here, std::string("rect.") + k + ": " + e, err);
-        if (std::string(k) == "offsetMin") o->setOffsetMin(v); else o->setOffsetMax(v);
+        if (!readFloats(r[k], &v.x, 2, e))
+          return fail(here, std::string("rect.") + k + ": " + e, err);
+        if (std::string(k) == "offsetMin")
+          o->setOffsetMin(v);
+        else
+          o->setOffsetMax(v);
       }
     }
     if (node.contains("position")) {
       Vec3 p;
       const Json& pj = node["position"];
-      bool ok = pj.is_array() && pj.size() == 2 ? readFloats(pj, &p.x, 2, e) : readFloats(pj, &p.x, 3, e);
+      bool ok =
+          pj.is_array() && pj.size() == 2 ? readFloats(pj, &p.x, 2, e) : readFloats(pj, &p.x, 3, e);
       if (!ok) return fail(here, "position: " + e, err);
       o->setLocalPosition(p);
     }
@@ -112,7 +123,9 @@ class Builder : public FieldContext {
         if (!t) return fail(here, "unknown component type '" + type + "'", err);
         if (!t->make) return fail(here, "component type '" + type + "' cannot be made", err);
         Component* comp = o->addComponent(t->make());
-        if (c.contains("enabled") && c["enabled"].is_boolean()) comp->setEnabled(c["enabled"].get<bool>());
+        if (c.contains("enabled") && !c["enabled"].is_boolean())
+          return fail(here, "'enabled' must be true or false", err);
+        if (c.contains("enabled")) comp->setEnabled(c["enabled"].get<bool>());
         pending_.push_back({comp, t, &c, here});
       }
     }
@@ -206,7 +219,13 @@ SceneObject* Template::instantiate(Scene& scene, SceneObject* parent, std::strin
   Builder b(scene, file_);
   scene.beginBatch();
   SceneObject* root = nullptr;
-  bool ok = b.build(root_, parent, "", root, err) && b.wire(err);
+  bool ok = false;
+  try {
+    ok = b.build(root_, parent, "", root, err) && b.wire(err);
+  } catch (const std::exception& ex) {
+    // A typed read that a check above missed: the template is refused, not the game.
+    err = file_ + ": " + ex.what();
+  }
   if (!ok) {
     if (root) scene.destroyImmediate(root);
     scene.endBatch();

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/shader.h"
+#include "engine/render/white_scratch.h"
 
 namespace engine {
 
@@ -20,13 +21,16 @@ void UIImage::setNativeSize() {
 namespace {
 
 // Fills a local rectangle with a premultiplied colour.
-void fillLocalRect(RenderTarget& target, const Affine2D& toPx, const LocalRect& r, Color tint) {
+void fillLocalRect(RenderTarget& target, const Affine2D& toPx, const LocalRect& r, Color tint,
+                   std::shared_ptr<const Image>& scratch) {
   if (toPx.b == 0 && toPx.c == 0) {
     double x0, y0, x1, y1;
     toPx.apply(r.x, r.y, &x0, &y0);
     toPx.apply(r.x + r.width, r.y + r.height, &x1, &y1);
     const auto px = [](double v) {
-      return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e9, 1e9));
+      const double c = std::ceil(v - 0.5);
+      if (!(c > -1e9)) return -1000000000;  // also NaN
+      return c < 1e9 ? static_cast<int>(c) : 1000000000;
     };
     const int ax = px(std::min(x0, x1)), bx = px(std::max(x0, x1));
     const int ay = px(std::min(y0, y1)), by = px(std::max(y0, y1));
@@ -35,13 +39,13 @@ void fillLocalRect(RenderTarget& target, const Affine2D& toPx, const LocalRect& 
   }
   // Rotated: a white picture about the rectangle's pixel size, so edges fade over ~1 px.
   const double sx = std::hypot(toPx.a, toPx.b), sy = std::hypot(toPx.c, toPx.d);
-  const int w = std::clamp(static_cast<int>(std::ceil(r.width * sx)), 1, 4096);
-  const int h = std::clamp(static_cast<int>(std::ceil(r.height * sy)), 1, 4096);
-  auto white = std::make_shared<Image>(w, h);
-  std::fill(white->rgba.begin(), white->rgba.end(), 255);
+  // Clamped as floating point first: a rectangle scaled past the int range is no int.
+  const int w = clampedPixelCount(r.width * sx);
+  const int h = clampedPixelCount(r.height * sy);
+  ensureWhite(scratch, w, h);
   const Affine2D toLocal{r.width / w,   0, 0, -static_cast<double>(r.height) / h, r.x,
                          r.y + r.height};
-  target.drawImage(std::move(white), {0, 0, w, h}, toPx * toLocal, tint);
+  target.drawImage(scratch, {0, 0, w, h}, toPx * toLocal, tint);
 }
 
 // A copy of `r` of `src` with its edge pixels repeated once around it.
@@ -77,7 +81,7 @@ void UIImage::draw(RenderTarget& target) const {
   const Affine2D toPx = target.objectToPixels(*o);
 
   if (!sprite || !sprite->texture) {
-    fillLocalRect(target, toPx, r, tint);
+    fillLocalRect(target, toPx, r, tint, whiteScratch_);
     return;
   }
   if (!sprite->texture->decoded()) {
@@ -118,7 +122,7 @@ void UIImage::draw(RenderTarget& target) const {
     }
   }
   if (type == Type::Filled) {
-    const float amount = clamp01(fillAmount);
+    const float amount = fillAmount > 0 ? clamp01(fillAmount) : 0.0f;  // NaN: nothing
     if (fillMethod == FillMethod::Horizontal) {
       const int cw = static_cast<int>(std::lround(sw * amount));
       if (cw <= 0) return;
@@ -185,7 +189,9 @@ void UIImage::draw(RenderTarget& target) const {
     transform.apply(0, 0, &x0, &y0);
     transform.apply(region.w, region.h, &x1, &y1);
     const auto px = [](double v) {
-      return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e9, 1e9));
+      const double c = std::ceil(v - 0.5);
+      if (!(c > -1e9)) return -1000000000;  // also NaN
+      return c < 1e9 ? static_cast<int>(c) : 1000000000;
     };
     const int ax = px(std::min(x0, x1)), bx = px(std::max(x0, x1));
     const int ay = px(std::min(y0, y1)), by = px(std::max(y0, y1));

@@ -66,6 +66,8 @@ class UIImage : public Graphic {
   };
   mutable FilterCache filterCache_;
   mutable PadCache padCache_;
+  // The white picture of rotated plain rectangles (render/white_scratch.h).
+  mutable std::shared_ptr<const Image> whiteScratch_;
 };
 
 }  // namespace engine

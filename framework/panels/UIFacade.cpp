@@ -178,18 +178,29 @@ void UIFacade::LevelEnter(int num) { TorvanSDK::TorvanApp::LevelPass(std::to_str
 
 // ---- character saves
 
-void UIFacade::Create(int charcter) {
-  if (!m_PlayerManager) return;
+bool UIFacade::Create(int charcter) {
+  if (!m_PlayerManager) return false;
   auto save = m_PlayerManager->CreateSave(static_cast<CharcterType>(charcter));
   if (!save) {
     engine::logError("Create: 无法创建角色 " + std::to_string(charcter));
-    return;
+    return false;
+  }
+  if (!m_PlayerManager->CreateSaveFile(save)) {
+    // No file: the creation does not exist; the store goes back to the current save.
+    save->pathName.clear();
+    m_PlayerManager->InitSaveValue();
+    ShowTips(kSaveFailedTip, 1);
+    return false;
   }
   m_PlayerManager->curSave = save;
   m_PlayerManager->saveList.push_back(save);
-  m_PlayerManager->CreateSaveFile(save);
   Load(save);
-  Save(save);
+  if (!Save(save)) {
+    // The slot file exists without its thumbnail: it is listed as it is.
+    if (auto* archive = GetPanel<UIArchive>("UIArchive")) archive->AddSave(save);
+    return false;
+  }
+  return true;
 }
 
 void UIFacade::Load(const PlayerManager::SavePtr& save) {
@@ -204,24 +215,38 @@ void UIFacade::Load(const PlayerManager::SavePtr& save) {
   if (model) model->EnterPanel();
 }
 
-void UIFacade::Save(const PlayerManager::SavePtr& save) {
-  if (!m_PlayerManager || !save) return;
+bool UIFacade::Save(const PlayerManager::SavePtr& save) {
+  if (!m_PlayerManager || !save) return false;
+  std::string previous = std::move(save->charcterSpriteStr);
   save->charcterSpriteStr = Capture(1);
-  m_PlayerManager->SaveFile(save);
+  if (!m_PlayerManager->SaveFile(save)) {
+    save->charcterSpriteStr = std::move(previous);
+    ShowTips(kSaveFailedTip, 1);
+    return false;
+  }
   if (auto* archive = GetPanel<UIArchive>("UIArchive")) archive->AddSave(save);
+  return true;
 }
 
-void UIFacade::SaveName(const PlayerManager::SavePtr& save) {
-  if (!m_PlayerManager || !save) return;
+bool UIFacade::SaveName(const PlayerManager::SavePtr& save) {
+  if (!m_PlayerManager || !save) return false;
+  if (!m_PlayerManager->SaveFile(save)) {
+    ShowTips(kSaveFailedTip, 1);
+    return false;
+  }
   if (auto* archive = GetPanel<UIArchive>("UIArchive")) archive->SaveName(save);
-  m_PlayerManager->SaveFile(save);
+  return true;
 }
 
-void UIFacade::DeledeSave(const PlayerManager::SavePtr& save) {
-  if (!m_PlayerManager || !save) return;
+bool UIFacade::DeledeSave(const PlayerManager::SavePtr& save) {
+  if (!m_PlayerManager || !save) return false;
+  if (!m_PlayerManager->DeledeSave(save)) {
+    ShowTips(kDeleteFailedTip, 1);
+    return false;
+  }
   std::erase(m_PlayerManager->saveList, save);
   if (auto* archive = GetPanel<UIArchive>("UIArchive")) archive->DeledeSave(save);
-  m_PlayerManager->DeledeSave(save);
+  return true;
 }
 
 // ---- parts and model

@@ -85,12 +85,18 @@ class UIFacade {
   void PlayADVByUIUnlock(ContentController* item, UIUnlockMode mode, Action back);
   void LevelEnter(int num);
 
-  // ---- character saves
-  void Create(int charcter);
+  // ---- character saves. A write that fails shows the tip kSaveFailedTip (or
+  // kDeleteFailedTip), returns false and leaves memory as the files are: a new creation
+  // that got no file is dropped, a failed save keeps the old thumbnail and list item, a
+  // failed rename keeps the old name (the caller restores it), a failed delete keeps the
+  // save listed.
+  static constexpr const char* kSaveFailedTip = "Save failed";
+  static constexpr const char* kDeleteFailedTip = "Delete failed";
+  bool Create(int charcter);
   void Load(const PlayerManager::SavePtr& save);
-  void Save(const PlayerManager::SavePtr& save);
-  void SaveName(const PlayerManager::SavePtr& save);
-  void DeledeSave(const PlayerManager::SavePtr& save);
+  bool Save(const PlayerManager::SavePtr& save);
+  bool SaveName(const PlayerManager::SavePtr& save);
+  bool DeledeSave(const PlayerManager::SavePtr& save);
 
   // ---- parts and model
   int SetCharcter(int charcterType) const;

@@ -116,7 +116,8 @@ void GameManager::onFixedStep() {
 void GameManager::onFocusChanged(bool focused) {
   if (focused) return;
   engine::logInfo("保存");
-  if (playerManager) playerManager->SavePlayerByBin();
+  if (playerManager && !playerManager->SavePlayerByBin() && uiManager && uiManager->m_UIFacade)
+    uiManager->m_UIFacade->ShowTips(UIFacade::kSaveFailedTip, 1);
 }
 
 void GameManager::onDisable() {

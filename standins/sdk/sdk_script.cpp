@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_number.h"
 #include "standins/sdk/sdk_standin.h"
 
 namespace standins {
@@ -57,12 +58,9 @@ std::optional<JavaValue> toJava(const nlohmann::json& v, JavaKind kind) {
       if (v.is_boolean()) return JavaValue(v.get<bool>());
       break;
     case JavaKind::Int:
+      // A whole number in range (an unsigned one past the int64 range is not one).
       if (v.is_number_integer()) {
-        std::int64_t i = v.get<std::int64_t>();
-        if (i >= std::numeric_limits<std::int32_t>::min() &&
-            i <= std::numeric_limits<std::int32_t>::max()) {
-          return JavaValue(static_cast<std::int32_t>(i));
-        }
+        if (const auto i = engine::jsonNumber<std::int32_t>(v)) return JavaValue(*i);
       }
       break;
     case JavaKind::Double:

@@ -533,20 +533,13 @@ std::shared_ptr<SdkStandin>& installed() {
 constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
 std::optional<SdkScript> readScriptFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    engine::logError("SDK stand-in: cannot read script " + path);
+  std::string why;
+  const auto bytes = engine::readFile(path, kMaxScriptBytes, &why);
+  if (!bytes) {
+    engine::logError("SDK stand-in: cannot read script " + path + " (at most 1 MiB): " + why);
     return std::nullopt;
   }
-  std::string text;
-  char buf[4096];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    text.append(buf, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxScriptBytes) {
-      engine::logError("SDK stand-in: script " + path + " is larger than 1 MiB");
-      return std::nullopt;
-    }
-  }
+  const std::string text(bytes->begin(), bytes->end());
   std::string error;
   std::optional<SdkScript> script = parseSdkScript(text, error);
   if (!script) engine::logError("SDK stand-in: script " + path + ": " + error);

@@ -102,7 +102,9 @@ TEST_F(PlayerSavesTest, FirstStartWritesTheRecordAndLeavesNoTemporaryFile) {
   EXPECT_TRUE(second.partLockListFilled);
   ASSERT_EQ(second.partLockNameList.size(), 794u);
   EXPECT_EQ(second.partLockNameList.front(), pm->staticPartAllLockDic.begin()->first);
-  EXPECT_EQ(Files(), std::vector<std::string>{"data.txt"});
+  // The first record is now the previous generation.
+  EXPECT_EQ(Files(), (std::vector<std::string>{"data.txt", "data.txt.prev"}));
+  EXPECT_FALSE(ReadRecord(ReadBytes("data.txt.prev")).partLockListFilled);
 }
 
 TEST_F(PlayerSavesTest, RestartRestoresEveryPersistedFieldExactly) {
@@ -268,7 +270,8 @@ TEST_F(PlayerSavesTest, DamagedProgressRecordIsKeptAsideAndTheTablesRule) {
     engine::clearRecentLog();
     EXPECT_EQ(Start()->curPartAllLockDic.size(), 794u);
     EXPECT_FALSE(engine::recentLogContains("进度记录"));
-    EXPECT_EQ(Files(), (std::vector<std::string>{"data.txt", "data.txt.damaged-1"}));
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{"data.txt", "data.txt.damaged-1", "data.txt.prev"}));
   }
 }
 
@@ -386,7 +389,7 @@ TEST_F(PlayerSavesTest, FailedWritesLeaveTheOldFileAndReportFailure) {
     engine::setAtomicWriteFailPointForTest(engine::AtomicWriteFailPoint::None);
     EXPECT_EQ(ReadBytes("Name1.txt"), oldSlot);
     EXPECT_EQ(ReadBytes("data.txt"), oldRecord);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"Name1.txt", "data.txt"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Name1.txt", "data.txt", "data.txt.prev"}));
   }
   // A name that is not valid UTF-8 cannot be stored: refused, nothing written.
   save->name = std::string("\xff\xfe");

@@ -38,7 +38,8 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   }
   char buf[4096];
   ssize_t n;
-  while ((n = read(pipefd[0], buf, sizeof buf)) > 0) r.output.append(buf, static_cast<std::size_t>(n));
+  while ((n = read(pipefd[0], buf, sizeof buf)) > 0)
+    r.output.append(buf, static_cast<std::size_t>(n));
   close(pipefd[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -48,7 +49,8 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
 
 TempDir::TempDir(const std::string& name) {
   std::random_device rd;
-  path_ = std::filesystem::temp_directory_path() / ("charmaker-e2e-" + name + "-" + std::to_string(rd()));
+  path_ = std::filesystem::temp_directory_path() /
+          ("charmaker-e2e-" + name + "-" + std::to_string(rd()));
   std::filesystem::create_directories(path_);
 }
 

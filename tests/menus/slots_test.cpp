@@ -2,7 +2,10 @@
 // saved-creations list and the detail dialog's load, rename and delete.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "engine/codec/base64.h"
+#include "engine/codec/file_io.h"
 #include "engine/codec/png.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/image.h"
@@ -267,6 +270,83 @@ TEST_F(Slots, DeleteRemovesFileAndItemAndWritesNoRename) {
   EXPECT_EQ(Label(Items()[0]), "Name1");
   EXPECT_EQ(Archive()->archiveItemDic.size(), 1u);
   EXPECT_FALSE(Change()->object()->activeSelf());
+}
+
+// A full disk or a read-only folder: every write that fails tells the player and leaves
+// the game's memory as the files are.
+class FailingSlots : public Slots {
+ protected:
+  void TearDown() override {
+    engine::clearFileFaultsForTest();
+    Slots::TearDown();
+  }
+  std::string Tip() {
+    auto* text = Find("UICanvas/UITips/tipBg/txtTips");
+    return text && Find("UICanvas/UITips")->activeSelf() ? text->getComponent<engine::Text>()->text
+                                                         : std::string();
+  }
+};
+
+TEST_F(FailingSlots, AFailedSaveSaysSoCountsNothingAndAsksForNoRating) {
+  Boot();
+  CreateCharacter(1);
+  const std::string thumbnail = player->curSave->charcterSpriteStr;
+  auto* save = Panel<UISave>("UISave");
+  save->EnterPanel();
+  Seconds(2.5f);
+  ASSERT_TRUE(save->object()->activeSelf());
+  engine::setFileFaultForTest(engine::FileFault::Write, ENOSPC);
+  save->ConfirmButtonOnClick();
+  Frames(2);
+  EXPECT_EQ(Tip(), "Save failed");
+  EXPECT_EQ(player->saveNum, 0);
+  EXPECT_FALSE(Find("UICanvas/UIRate")->activeSelf());
+  EXPECT_TRUE(save->object()->activeSelf());  // the player may try again or close it
+  EXPECT_EQ(player->curSave->charcterSpriteStr, thumbnail);
+}
+
+TEST_F(FailingSlots, AFailedDeleteKeepsTheSaveListed) {
+  Boot();
+  CreateCharacter(1);
+  CreateCharacter(2);
+  OpenDetail(1, "Name2");
+  engine::setFileFaultForTest(engine::FileFault::Remove, EROFS);
+  Change()->DeButtonOnClick();
+  Frames(2);
+  EXPECT_EQ(Tip(), "Delete failed");
+  EXPECT_TRUE(fs::exists(Slot("Name2")));
+  EXPECT_EQ(Items().size(), 2u);
+  EXPECT_EQ(player->saveList.size(), 2u);
+}
+
+TEST_F(FailingSlots, AFailedRenameKeepsTheOldNameEverywhere) {
+  Boot();
+  CreateCharacter(1);
+  OpenDetail(0, "Lily");
+  engine::setFileFaultForTest(engine::FileFault::Rename, EACCES);
+  Change()->CloseButtonOnClick();
+  Frames(2);
+  EXPECT_EQ(Tip(), "Save failed");
+  EXPECT_EQ(Label(Items()[0]), "Name1");
+  EXPECT_EQ(player->saveList[0]->name, "Name1");
+  EXPECT_EQ(player->curSave->name, "Name1");
+  engine::clearFileFaultsForTest();
+  EXPECT_EQ(NameInFile("Name1"), "Name1");
+}
+
+TEST_F(FailingSlots, AFailedCreationAddsNothingAndKeepsThePicker) {
+  Boot();
+  engine::setFileFaultForTest(engine::FileFault::Write, EROFS);
+  Find("UICanvas/UICreate/BG/Scroll View/Viewport/Content/Zodo")
+      ->getComponent<engine::Button>()
+      ->onClick.invoke();
+  Seconds(1);
+  EXPECT_EQ(Tip(), "Save failed");
+  EXPECT_TRUE(Find("UICanvas/UICreate")->activeSelf());
+  EXPECT_EQ(player->curSave, nullptr);
+  EXPECT_TRUE(player->saveList.empty());
+  EXPECT_TRUE(Items().empty());
+  EXPECT_FALSE(fs::exists(Slot("Name1")));
 }
 
 TEST_F(Slots, ListIsBuiltFromTheSavesOfTheFolderAtStart) {

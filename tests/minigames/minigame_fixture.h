@@ -9,8 +9,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/tween/tween_manager.h"
 #include "engine/render/graphic.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
 #include "minigames/CanvasSpace.h"

@@ -84,6 +84,8 @@ TEST(SdkScriptTest, RefusesWhatItCannotAnswerWithAClearReason) {
        "answers.Pay[0]: the listener has no method onPaid with 2 arguments"},
       {R"({"answers": {"Pay": [{"call": "onError", "args": ["x", "y"]}]}})",
        "answers.Pay[0].args[0]: expected int"},
+      {R"({"answers": {"Pay": [{"call": "onError", "args": [18446744073709551615, "y"]}]}})",
+       "answers.Pay[0].args[0]: expected int"},
       {R"({"answers": {"Login": [{"call": "onSuccess", "args": [4294967296, "u"]}]}})",
        "answers.Login[0].args[0]: expected int"},
       {R"({"answers": {"GetInitState": [{"call": "onResult", "args": ["a", 1, "n", "g"]}]}})",

@@ -60,8 +60,9 @@ class Recorder : public JavaProxy {
             {plexa::kOfferwallListener, {{"onClosed", {}}}},
             {plexa::kGetOfferwallListener, {{"onCredited", {K::Int}}}},
         };
-    for (const auto& [name, sig] : methods.at(iface)) {
-      bind(name, sig, [this, name](const JavaArgs& a) {
+    for (const auto& method : methods.at(iface)) {
+      const auto& [name, sig] = method;
+      bind(name, sig, [this, name = name](const JavaArgs& a) {
         Heard h{name, a, std::this_thread::get_id(), cardVisible()};
         {
           std::lock_guard lock(mutex_);

@@ -36,6 +36,18 @@ engine::Image pixelsOf(const engine::Sprite& s) {
   }
   return out;
 }
+// The built package against pictures drawn again here, pixel for pixel: meaningful only
+// when the package was drawn by this build's compiler. The sanitizer build (clang) copies
+// the regular build's (gcc) content, whose float rounding differs in some pixels; the
+// regular build makes these comparisons.
+#ifdef CHARMAKER_CONTENT_FROM_OTHER_COMPILER
+constexpr bool kContentFromOtherCompiler = true;
+#else
+constexpr bool kContentFromOtherCompiler = false;
+#endif
+#define SKIP_WHEN_CONTENT_IS_ANOTHER_COMPILERS() \
+  if (kContentFromOtherCompiler)                 \
+  GTEST_SKIP() << "content drawn by another compiler; compared in the regular build"
 engine::Image premultiplied(engine::Image img) {
   engine::premultiplyAlpha(img);
   return img;
@@ -116,6 +128,7 @@ TEST_F(PackageContent, LayerPicturesAreTrimmedOnTheModelCanvas) {
 // A freshly drawn picture equals the built one, pixel for pixel: the generator is
 // deterministic and what it drew is what the bundle holds.
 TEST_F(PackageContent, DrawingAgainGivesTheBuiltPictures) {
+  SKIP_WHEN_CONTENT_IS_ANOTHER_COMPILERS();
   struct Case {
     const char* name;
     PartKey key;
@@ -205,7 +218,9 @@ TEST(ContentUi, TheUiAtlasHoldsExactlyTheListedSprites) {
   for (const std::string& n : names) {
     engine::SpritePtr s = atlas->getSprite(n);
     ASSERT_TRUE(s) << n;
-    EXPECT_TRUE(pixelsOf(*s) == premultiplied(paintUiSprite(n))) << n;
+    if (!kContentFromOtherCompiler) {
+      EXPECT_TRUE(pixelsOf(*s) == premultiplied(paintUiSprite(n))) << n;
+    }
   }
   EXPECT_EQ(atlas->spriteCount(), names.size());
   for (int slot = 1; slot <= 33; ++slot) {
@@ -264,7 +279,9 @@ TEST(ContentJigsaw, ThePiecesTileThePicture) {
   const engine::Image picture = load("picture");
   ASSERT_EQ(picture.width, kJigsawColumns * kJigsawTile);
   ASSERT_EQ(picture.height, kJigsawRows * kJigsawTile);
-  EXPECT_TRUE(picture == renderJigsawPicture());
+  if (!kContentFromOtherCompiler) {
+    EXPECT_TRUE(picture == renderJigsawPicture());
+  }
   std::set<std::uint32_t> colours;
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {

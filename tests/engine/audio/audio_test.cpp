@@ -1,6 +1,7 @@
+#include "engine/audio/audio.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/audio/audio.h"
 #include "engine/core/scene.h"
 
 using namespace engine;
@@ -13,7 +14,8 @@ AudioClipPtr tone(const std::string& name, float seconds) {
   c->channels = 1;
   c->sampleRate = 8000;
   c->samples.resize(static_cast<std::size_t>(seconds * 8000));
-  for (std::size_t i = 0; i < c->samples.size(); ++i) c->samples[i] = static_cast<std::int16_t>((i * 37) % 2000);
+  for (std::size_t i = 0; i < c->samples.size(); ++i)
+    c->samples[i] = static_cast<std::int16_t>((i * 37) % 2000);
   return c;
 }
 

@@ -1,9 +1,12 @@
 #include "engine/codec/file_io.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -23,6 +26,7 @@ class FileIo : public ::testing::Test {
   }
   void TearDown() override {
     setAtomicWriteFailPointForTest(AtomicWriteFailPoint::None);
+    clearFileFaultsForTest();
     fs::remove_all(dir_);
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
@@ -104,6 +108,97 @@ TEST_F(FileIo, ReadFileHonoursTheSizeCap) {
   EXPECT_FALSE(readFile(path("none"), 100, &err));
   EXPECT_FALSE(err.empty());
   EXPECT_FALSE(readFile(dir_.string()));  // a folder is not a file
+}
+
+TEST_F(FileIo, OnlyRegularFilesAreReadAndNeverWaitForAWriter) {
+  // Opening a FIFO for reading waits for a writer unless it is opened without blocking.
+  ASSERT_EQ(::mkfifo(path("data.txt").c_str(), 0644), 0);
+  std::string err;
+  EXPECT_FALSE(readFile(path("data.txt"), 1 << 20, &err));
+  EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+  EXPECT_FALSE(readFile("/dev/zero", 1 << 20, &err));
+}
+
+TEST_F(FileIo, HeaderAndSizeAreCheckedBeforeTheBodyIsRead) {
+  ASSERT_TRUE(writeFileAtomic(path("a.bin"), std::string_view("HEADbody bytes")));
+  std::vector<std::string> seen;
+  const auto check = [&](std::string head) {
+    return FileHeaderCheck{
+        4, [&seen, head](std::span<const std::uint8_t> h, std::uint64_t size, std::string& why) {
+          seen.emplace_back(h.begin(), h.end());
+          seen.back() += "/" + std::to_string(size);
+          why = "wrong header";
+          return seen.back().starts_with(head);
+        }};
+  };
+  std::string err;
+  const auto good = readFile(path("a.bin"), 100, &err, check("HEAD"));
+  ASSERT_TRUE(good) << err;
+  EXPECT_EQ(std::string(good->begin(), good->end()), "HEADbody bytes");
+  EXPECT_EQ(good->capacity(), good->size());  // a buffer of the file's size, never more
+  EXPECT_FALSE(readFile(path("a.bin"), 100, &err, check("XXXX")));
+  EXPECT_NE(err.find("wrong header"), std::string::npos) << err;
+  // Over the cap: refused on its size, before even the header is looked at.
+  EXPECT_FALSE(readFile(path("a.bin"), 10, &err, check("HEAD")));
+  EXPECT_EQ(seen, (std::vector<std::string>{"HEAD/14", "HEAD/14"}));
+  // A file shorter than the header shows what it has.
+  ASSERT_TRUE(writeFileAtomic(path("short"), std::string_view("HE")));
+  EXPECT_FALSE(readFile(path("short"), 100, &err, check("HEAD")));
+  EXPECT_EQ(seen.back(), "HE/2");
+}
+
+TEST_F(FileIo, InjectedFileSystemFaultsFailCleanly) {
+  struct Case {
+    FileFault kind;
+    int error;
+  };
+  const Case cases[] = {{FileFault::Write, ENOSPC}, {FileFault::Write, EROFS},
+                        {FileFault::Write, EACCES}, {FileFault::Rename, ENOSPC},
+                        {FileFault::Rename, EROFS}, {FileFault::Remove, EACCES},
+                        {FileFault::Remove, EROFS}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(std::strerror(c.error)) + " kind " +
+                 std::to_string(static_cast<int>(c.kind)));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ASSERT_TRUE(writeFileAtomic(path("Name1.txt"), std::string_view("old")));
+    ASSERT_TRUE(writeFileAtomic(path("data.txt"), std::string_view("record")));
+    setFileFaultForTest(c.kind, c.error, "Name1");
+    std::string err;
+    const bool wrote = writeFileAtomic(path("Name1.txt"), std::string_view("new"), &err);
+    EXPECT_EQ(wrote, c.kind == FileFault::Remove);
+    if (!wrote) {
+      EXPECT_NE(err.find(std::strerror(c.error)), std::string::npos) << err;
+    }
+    const bool linked = linkFileAtomic(path("data.txt"), path("Name1.txt"), &err);
+    EXPECT_EQ(linked, c.kind == FileFault::Remove);
+    const bool removed = removeFile(path("Name1.txt"), &err);
+    EXPECT_EQ(removed, c.kind != FileFault::Remove);
+    if (c.kind == FileFault::Remove) {
+      EXPECT_NE(err.find(std::strerror(c.error)), std::string::npos) << err;
+      EXPECT_EQ(contentOf("Name1.txt"), "record");  // the link went through, the removal not
+    } else {
+      EXPECT_EQ(entries(), std::vector<std::string>{"data.txt"});
+    }
+    // Other paths are not touched by the fault; no temporary file is left anywhere.
+    EXPECT_TRUE(writeFileAtomic(path("data.txt"), std::string_view("record 2")));
+    clearFileFaultsForTest();
+    for (const std::string& name : entries()) EXPECT_EQ(name.find(".tmp-"), std::string::npos);
+  }
+}
+
+TEST_F(FileIo, LinkGivesASecondNameAndRemoveToleratesAbsence) {
+  ASSERT_TRUE(writeFileAtomic(path("data.txt"), std::string_view("one")));
+  std::string err;
+  ASSERT_TRUE(linkFileAtomic(path("data.txt"), path("data.txt.prev"), &err)) << err;
+  ASSERT_TRUE(linkFileAtomic(path("data.txt"), path("data.txt.prev"), &err)) << err;  // same
+  ASSERT_TRUE(writeFileAtomic(path("data.txt"), std::string_view("two")));
+  EXPECT_EQ(contentOf("data.txt.prev"), "one");
+  EXPECT_EQ(contentOf("data.txt"), "two");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"data.txt", "data.txt.prev"}));
+  EXPECT_FALSE(linkFileAtomic(path("missing"), path("x"), &err));
+  EXPECT_TRUE(removeFile(path("missing")));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"data.txt", "data.txt.prev"}));
 }
 
 TEST_F(FileIo, ListsRegularFilesWithSuffix) {

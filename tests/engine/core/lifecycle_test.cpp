@@ -68,8 +68,9 @@ TEST_F(LifecycleTest, HooksRunInOrderAndStartBeforeFirstFrame) {
   o->setActive(true);
   scene.destroy(o);
   scene.step(1 / 60.f);
-  EXPECT_EQ(journal, (std::vector<std::string>{"p:create", "p:enable", "p:start", "p:frame", "p:frame",
-                                               "p:disable", "p:enable", "p:frame", "p:disable", "p:destroy"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"p:create", "p:enable", "p:start", "p:frame",
+                                               "p:frame", "p:disable", "p:enable", "p:frame",
+                                               "p:disable", "p:destroy"}));
   EXPECT_EQ(scene.rootCount(), 0);
 }
 
@@ -98,7 +99,7 @@ TEST_F(LifecycleTest, TaskWaitsOnGameTimeAndAwaitsChildren) {
   auto* w = scene.createObject("W")->addComponent<Waiter>();
   scene.step(0.1f);
   w->startTask(w->run());
-  ASSERT_EQ(w->marks.size(), 1u);  // runs at once up to its first wait
+  ASSERT_EQ(w->marks.size(), 1u);                // runs at once up to its first wait
   for (int i = 0; i < 4; ++i) scene.step(0.1f);  // t = 0.5: 0.4 s waited
   EXPECT_EQ(w->marks.size(), 1u);
   scene.step(0.1f);  // 0.5 s waited

@@ -26,8 +26,9 @@ TEST_P(MirrorTable, HalfTurnAboutYProjectsAsMirror) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, MirrorTable,
-                         ::testing::Values(MirrorCase{0}, MirrorCase{30}, MirrorCase{90}, MirrorCase{135},
-                                           MirrorCase{180}, MirrorCase{270}, MirrorCase{-45}));
+                         ::testing::Values(MirrorCase{0}, MirrorCase{30}, MirrorCase{90},
+                                           MirrorCase{135}, MirrorCase{180}, MirrorCase{270},
+                                           MirrorCase{-45}));
 
 struct EulerCase {
   Vec3 in;
@@ -36,7 +37,7 @@ struct EulerCase {
 
 TEST(Euler, RoundTripsIntoZeroTo360) {
   const EulerCase cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},       {{0, 0, 90}, {0, 0, 90}},   {{0, 0, -90}, {0, 0, 270}},
+      {{0, 0, 0}, {0, 0, 0}},       {{0, 0, 90}, {0, 0, 90}},     {{0, 0, -90}, {0, 0, 270}},
       {{10, 20, 30}, {10, 20, 30}}, {{0, 180, 45}, {0, 180, 45}}, {{-30, 0, 0}, {330, 0, 0}},
       {{0, 0, 360}, {0, 0, 0}},
   };
@@ -49,7 +50,8 @@ TEST(Euler, RoundTripsIntoZeroTo360) {
 }
 
 TEST(Euler, AppliesZThenXThenY) {
-  // z first: (1,0,0) -> (0,1,0); then x by 90: (0,1,0) -> (0,0,1); then y by 90: (0,0,1) -> (1,0,0).
+  // z first: (1,0,0) -> (0,1,0); then x by 90: (0,1,0) -> (0,0,1); then y by 90: (0,0,1) ->
+  // (1,0,0).
   Vec3 v = Quat::euler(90, 90, 90).rotate({1, 0, 0});
   EXPECT_NEAR(v.x, 1, 1e-5);
   EXPECT_NEAR(v.y, 0, 1e-5);

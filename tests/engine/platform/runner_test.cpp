@@ -1,6 +1,7 @@
 #include "engine/platform/runner.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -317,8 +318,10 @@ TEST(Options, ParseAndRefuse) {
 }
 
 TEST(Gallery, NeverOverwrites) {
-  auto dir = std::filesystem::temp_directory_path() / "charmaker-gallery-test";
-  std::filesystem::remove_all(dir);
+  // A folder of its own, so parallel runs of the suite never share it.
+  std::string tmpl = (std::filesystem::temp_directory_path() / "gallery-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const std::filesystem::path dir = tmpl;
   setPicturesFolder(dir.string());
   FolderGallery g;
   std::string a, b, err;

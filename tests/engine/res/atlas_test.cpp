@@ -151,7 +151,9 @@ TEST(AtlasBuilder, RefusesWhatCannotBePacked) {
 }
 
 TEST_F(AtlasTest, MalformedIndexRefusesTheAtlas) {
-  auto [index, data] = split(payload);
+  auto parts = split(payload);
+  Json& index = parts.first;
+  const std::vector<std::uint8_t>& data = parts.second;
   ASSERT_TRUE(SpriteAtlas::load(join(index, data)));  // the split itself is sound
   const std::string first = index["sprites"].begin().key();
   struct Case {

@@ -1,9 +1,11 @@
+#include "engine/res/template.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/res/asset_fields.h"
 #include "engine/res/assets.h"
-#include "engine/res/template.h"
+#include "engine/res/scene_file.h"
 
 using namespace engine;
 
@@ -98,17 +100,21 @@ struct BadCase {
 
 TEST_F(TemplateTest, ErrorsNameFileAndPathAndLeaveNothing) {
   const BadCase cases[] = {
-      {"unknown field", R"({"name":"P","children":[{"name":"C","components":[{"type":"Target","lable":"x"}]}]})",
+      {"unknown field",
+       R"({"name":"P","children":[{"name":"C","components":[{"type":"Target","lable":"x"}]}]})",
        "Prefabs/Bad: P/C: Target: unknown field 'lable'"},
-      {"unknown type", R"({"name":"P","components":[{"type":"Nope"}]})", "unknown component type 'Nope'"},
+      {"unknown type", R"({"name":"P","components":[{"type":"Nope"}]})",
+       "unknown component type 'Nope'"},
       {"bad path", R"({"name":"P","components":[{"type":"Holder","target":{"$ref":"Missing"}}]})",
        "Holder.target: no object at path 'Missing'"},
       {"bad operation",
        R"({"name":"P","components":[{"type":"Target"},{"type":"Holder","changed":[{"$call":":Target.Nope"}]}]})",
        "Target has no operation 'Nope'"},
-      {"bad asset", R"({"name":"P","components":[{"type":"Holder","icon":{"$asset":"atlas:none"}}]})",
+      {"bad asset",
+       R"({"name":"P","components":[{"type":"Holder","icon":{"$asset":"atlas:none"}}]})",
        "Holder.icon"},
-      {"wrong type", R"({"name":"P","components":[{"type":"Target","label":3}]})", "expected a string"},
+      {"wrong type", R"({"name":"P","components":[{"type":"Target","label":3}]})",
+       "expected a string"},
   };
   for (auto& c : cases) {
     Scene scene;
@@ -119,6 +125,37 @@ TEST_F(TemplateTest, ErrorsNameFileAndPathAndLeaveNothing) {
     EXPECT_NE(err.find(c.mustMention), std::string::npos) << c.name << ": " << err;
     EXPECT_EQ(scene.rootCount(), 0) << c.name;
   }
+}
+
+// Values of an unexpected type are refused with a message before any typed read, never
+// thrown out of the loader (a throw would end the game or leave a half-built screen).
+TEST_F(TemplateTest, ValuesOfTheWrongTypeAreRefusedNotThrown) {
+  const char* cases[] = {
+      R"({"name": 5})",
+      R"({"name": "P", "children": [{"name": ["x"]}]})",
+      R"({"name": "P", "active": "yes"})",
+      R"({"name": "P", "components": [{"type": "Target", "enabled": 1}]})",
+      R"({"name": "P", "components": [{"type": "Target", "label": 3}]})",
+      R"({"name": "P", "position": [1e300, 0, 0]})",
+      R"({"name": "P", "scale": [1, "2", 3]})",
+      R"({"name": "P", "rect": {"size": [1e39, 1]}})",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Scene scene;
+    std::string err;
+    auto t = Template::parse(text, "Prefabs/Bad", err);
+    ASSERT_TRUE(t) << err;
+    EXPECT_EQ(t->instantiate(scene, nullptr, err), nullptr);
+    EXPECT_NE(err.find("Prefabs/Bad"), std::string::npos) << err;
+    EXPECT_TRUE(scene.roots().empty());
+  }
+  Scene scene;
+  std::string err;
+  EXPECT_FALSE(
+      loadSceneFile(scene, R"({"roots": [{"name": "A"}, {"name": 7}]})", "Scenes/Bad", err));
+  EXPECT_TRUE(scene.roots().empty()) << "half-built";
+  EXPECT_FALSE(loadSceneFile(scene, std::string(100000, '['), "Scenes/Deep", err));
 }
 
 TEST_F(TemplateTest, NotJsonIsRefused) {

@@ -102,6 +102,33 @@ TEST(LineRendererDraw, ThickSegmentsWithColoursAlongTheLine) {
   EXPECT_TRUE(near(at(img, 50, 40), kBlack));
 }
 
+// A segment of 3e9 units and a rotated plain rectangle scaled past the int range: sizes
+// stay floating point until they are clamped (the sanitizer build checks every cast), and
+// the drawing goes on with nothing drawn out of bounds.
+TEST(HugeGeometry, IsClampedBeforeItBecomesAnInt) {
+  Scene scene;
+  scene.setScreenSize(100, 60);
+  SceneObject* root = scene.createUIObject("UICanvas");
+  root->addComponent<Canvas>();
+  auto* line = place(scene, root, "Line", 0, 0, 100, 60)->addComponent<LineRenderer>();
+  line->points = {{10, 30}, {3e9f, 30}, {-3e9f, 1e9f}};
+  line->startWidth = 4;
+  line->endWidth = 1e30f;
+  SceneObject* box = place(scene, root, "Box", 40, 20, 10, 10);
+  addImage(box, nullptr, Color{0, 1, 0, 1});
+  box->setLocalEulerAngles({0, 0, 30});
+  box->setLocalScale({3e9f, 3e9f, 1});
+  Image img;
+  renderScene(scene, img);
+  renderScene(scene, img);  // the second frame draws through the kept white picture
+  EXPECT_EQ(img.width, 100);
+  line->points = {{10, 30}, {50, 30}};
+  line->startWidth = line->endWidth = 6;
+  box->setActive(false);
+  renderScene(scene, img);
+  EXPECT_GT(at(img, 30, 30)[0], 150);  // still draws normally
+}
+
 TEST(LineRendererDraw, WorldSpacePointsLandOnTheScreenInAnyCanvas) {
   struct Case {
     const char* canvas;
