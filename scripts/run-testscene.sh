@@ -14,36 +14,9 @@ args=("$@")
 BUILD_TARGETS="server-testscene charmaker-server" "$root/scripts/build.sh"
 build="${BUILD_DIR:-$root/build}"
 
-key="$(head -c 96 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 21)"
-work="$(mktemp -d "${TMPDIR:-/tmp}/charmaker-testscene.XXXXXX")"
-server_pid=""
-cleanup() {
-  if [[ -n "$server_pid" ]] && kill -0 "$server_pid" 2>/dev/null; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-(umask 077 && printf '%s\n' "$key" >"$work/key")
-"$build/app/charmaker-server" --port 0 --key-file "$work/key" >"$work/server.log" 2>&1 &
-server_pid=$!
-port=""
-for _ in $(seq 1 100); do
-  first="$(head -n 1 "$work/server.log" 2>/dev/null || true)"
-  if [[ "$first" =~ ^listening\ 127\.0\.0\.1:([0-9]+)$ ]]; then
-    port="${BASH_REMATCH[1]}"
-    break
-  fi
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [[ -z "$port" ]]; then
-  echo "run-testscene.sh: charmaker-server did not start:" >&2
-  cat "$work/server.log" >&2
-  exit 1
-fi
+. "$root/scripts/with-standin.sh"
+start_standin "$build" run-testscene.sh
 status=0
-CHARMAKER_SIGNKEY="$key" CHARMAKER_SERVERSCHEME=http \
-  "$build/app/server-testscene" --server "127.0.0.1:$port" ${args[@]+"${args[@]}"} || status=$?
+CHARMAKER_SIGNKEY="$STANDIN_KEY" CHARMAKER_SERVERSCHEME=http \
+  "$build/app/server-testscene" --server "127.0.0.1:$STANDIN_PORT" ${args[@]+"${args[@]}"} || status=$?
 exit "$status"

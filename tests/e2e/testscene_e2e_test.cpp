@@ -54,55 +54,7 @@ std::string HmacHex(const std::string& key, const std::string& text) {
   return s;
 }
 
-// charmaker-server in the background until Stop() (SIGTERM writes its journal).
-class StandIn {
- public:
-  bool Start(const std::vector<std::string>& args, std::string& err) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    std::vector<std::string> all = {CHARMAKER_SERVER_EXE, "--port", "0"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int rc = posix_spawn(&pid_, CHARMAKER_SERVER_EXE, &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    if (rc != 0) {
-      close(fds[0]);
-      err = "cannot start charmaker-server";
-      return false;
-    }
-    std::string line;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') line += c;
-    close(fds[0]);
-    const std::string prefix = "listening 127.0.0.1:";
-    if (line.rfind(prefix, 0) != 0) {
-      err = "unexpected first line: " + line;
-      return false;
-    }
-    port_ = line.substr(prefix.size());
-    return true;
-  }
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-  ~StandIn() { Stop(); }
-  const std::string& port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string port_;
-};
+using StandIn = e2e::StandInServer;
 
 struct Entry {
   std::string method, host, route, range;
