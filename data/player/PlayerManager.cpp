@@ -1,6 +1,7 @@
 #include "data/player/PlayerManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -488,11 +489,13 @@ std::string PlayerManager::CheckSave(const Save& save) {
   if (save.modelDataList.size() != save.modelDataTypeList.size())
     return "部件列表长度不一致 (" + Index(save.modelDataList.size()) + " / " +
            Index(save.modelDataTypeList.size()) + ")";
-  std::set<PartSpriteType> seen;
+  std::array<bool, kPartSpriteTypeCount> seen{};
   for (std::size_t i = 0; i < save.modelDataTypeList.size(); ++i) {
     const auto slot = ParsePartSpriteType(save.modelDataTypeList[i]);
     if (!slot) return "部件名 " + save.modelDataTypeList[i] + " 无效";
-    if (!seen.insert(*slot).second) return "部件 " + save.modelDataTypeList[i] + " 重复";
+    bool& named = seen[static_cast<std::size_t>(*slot)];
+    if (named) return "部件 " + save.modelDataTypeList[i] + " 重复";
+    named = true;
     if (!save.modelDataList[i]) return "部件记录为空";
     if (!Finite(*save.modelDataList[i])) return "部件 " + save.modelDataTypeList[i] + " 的数值无效";
   }

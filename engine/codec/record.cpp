@@ -176,21 +176,26 @@ void RecordReader::fail(std::string msg) {
   error_ = "byte " + std::to_string(errorOffset_) + ": " + std::move(msg);
 }
 
-bool RecordReader::need(std::size_t n, const char* what) {
-  if (n <= data_.size() - pos_) return true;
+void RecordReader::failNeed(std::size_t n, const char* what) {
   fail(std::string(what) + " needs " + std::to_string(n) + " bytes, " +
        std::to_string(data_.size() - pos_) + " left");
+}
+
+inline bool RecordReader::need(std::size_t n, const char* what) {
+  if (n <= data_.size() - pos_) [[likely]]
+    return true;
+  failNeed(n, what);
   return false;
 }
 
-std::uint32_t RecordReader::getU32() {
+inline std::uint32_t RecordReader::getU32() {
   std::uint32_t v = 0;
   for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(data_[pos_ + i]) << (8 * i);
   pos_ += 4;
   return v;
 }
 
-std::uint64_t RecordReader::getU64() {
+inline std::uint64_t RecordReader::getU64() {
   std::uint64_t v = 0;
   for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
   pos_ += 8;
@@ -200,27 +205,22 @@ std::uint64_t RecordReader::getU64() {
 bool RecordReader::startValue(RecordTag tag) {
   if (!ok()) return false;
   itemStart_ = pos_;
-  if (!pendingPresent_ && !frames_.empty()) {
-    const Frame& f = frames_.back();
-    if (f.consumed == f.expected) {
-      fail(f.isRecord ? "record '" + f.type + "' has only " + std::to_string(f.expected) + " fields"
-                      : "list has only " + std::to_string(f.expected) + " values");
-      return false;
-    }
+  Frame* f = pendingPresent_ || frames_.empty() ? nullptr : &frames_.back();
+  if (f && f->consumed == f->expected) [[unlikely]] {
+    fail(f->isRecord ? "record '" + std::string(f->type) + "' has only " +
+                           std::to_string(f->expected) + " fields"
+                     : "list has only " + std::to_string(f->expected) + " values");
+    return false;
   }
-  if (!need(1, tagName(static_cast<std::uint8_t>(tag)))) return false;
-  const std::uint8_t got = data_[pos_];
-  if (got != static_cast<std::uint8_t>(tag)) {
-    fail(std::string("expected ") + tagName(static_cast<std::uint8_t>(tag)) + ", found " +
-         tagName(got));
+  if (pos_ == data_.size() || data_[pos_] != static_cast<std::uint8_t>(tag)) [[unlikely]] {
+    if (need(1, tagName(static_cast<std::uint8_t>(tag))))
+      fail(std::string("expected ") + tagName(static_cast<std::uint8_t>(tag)) + ", found " +
+           tagName(data_[pos_]));
     return false;
   }
   ++pos_;
-  if (pendingPresent_) {
-    pendingPresent_ = false;
-  } else if (!frames_.empty()) {
-    ++frames_.back().consumed;
-  }
+  pendingPresent_ = false;
+  if (f) ++f->consumed;
   return true;
 }
 
@@ -320,12 +320,13 @@ bool RecordReader::readCount(std::uint32_t& count, const char* what) {
   return true;
 }
 
-bool RecordReader::pushFrame(bool isRecord, std::string type, std::uint32_t expected) {
+bool RecordReader::pushFrame(bool isRecord, std::string_view type, std::uint32_t expected) {
   if (static_cast<int>(frames_.size()) >= maxDepth_) {
     fail("nesting deeper than " + std::to_string(maxDepth_));
     return false;
   }
-  frames_.push_back({isRecord, std::move(type), expected, 0});
+  if (frames_.capacity() == 0) frames_.reserve(8);
+  frames_.push_back({isRecord, type, expected, 0});
   return true;
 }
 
@@ -359,7 +360,7 @@ bool RecordReader::endList() {
   return true;
 }
 
-bool RecordReader::beginAnyRecord(std::string& type) {
+bool RecordReader::beginRecordName(std::string_view& type) {
   if (!ok()) return false;
   if (static_cast<int>(frames_.size()) >= maxDepth_) {
     itemStart_ = pos_;
@@ -369,21 +370,28 @@ bool RecordReader::beginAnyRecord(std::string& type) {
   if (!startValue(RecordTag::Record) || !need(4, "record type length")) return false;
   const std::uint32_t n = getU32();
   if (!need(n, "record type")) return false;
-  std::string name(reinterpret_cast<const char*>(data_.data() + pos_), n);
+  const std::string_view name(reinterpret_cast<const char*>(data_.data() + pos_), n);
   pos_ += n;
   std::uint32_t fields = 0;
   if (!readCount(fields, "field count")) return false;
   type = name;
-  return pushFrame(true, std::move(name), fields);
+  return pushFrame(true, name, fields);
+}
+
+bool RecordReader::beginAnyRecord(std::string& type) {
+  std::string_view name;
+  if (!beginRecordName(name)) return false;
+  type.assign(name);
+  return true;
 }
 
 bool RecordReader::beginRecord(std::string_view expectedType) {
   const std::size_t start = pos_;
-  std::string type;
-  if (!beginAnyRecord(type)) return false;
+  std::string_view type;
+  if (!beginRecordName(type)) return false;
   if (type != expectedType) {
     itemStart_ = start;
-    fail("expected record '" + std::string(expectedType) + "', found '" + type + "'");
+    fail("expected record '" + std::string(expectedType) + "', found '" + std::string(type) + "'");
     return false;
   }
   return true;
@@ -398,7 +406,7 @@ bool RecordReader::endRecord() {
   }
   const Frame& f = frames_.back();
   if (f.consumed != f.expected) {
-    fail("record '" + f.type + "' has " + std::to_string(f.expected) + " fields, " +
+    fail("record '" + std::string(f.type) + "' has " + std::to_string(f.expected) + " fields, " +
          std::to_string(f.consumed) + " read");
     return false;
   }

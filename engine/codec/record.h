@@ -260,16 +260,18 @@ class RecordReader {
  private:
   struct Frame {
     bool isRecord;
-    std::string type;
+    std::string_view type;  // points into the bytes being read
     std::uint32_t expected;
     std::uint32_t consumed;
   };
   bool startValue(RecordTag tag);
   bool need(std::size_t n, const char* what);
+  void failNeed(std::size_t n, const char* what);
+  bool beginRecordName(std::string_view& type);
   std::uint32_t getU32();
   std::uint64_t getU64();
   bool readCount(std::uint32_t& count, const char* what);
-  bool pushFrame(bool isRecord, std::string type, std::uint32_t expected);
+  bool pushFrame(bool isRecord, std::string_view type, std::uint32_t expected);
 
   std::span<const std::uint8_t> data_;
   std::size_t pos_ = 0;

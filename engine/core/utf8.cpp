@@ -35,7 +35,13 @@ bool isValidUtf8(std::string_view s) {
   const std::size_t n = s.size();
   std::size_t i = 0;
   while (i < n) {
-    // Plain ASCII (the bulk of Base64 thumbnails) eight bytes at a time.
+    // Plain ASCII (the bulk of Base64 thumbnails) 32 bytes, then eight bytes at a time.
+    while (n - i >= 32) {
+      std::uint64_t block[4];
+      std::memcpy(block, p + i, 32);
+      if ((block[0] | block[1] | block[2] | block[3]) & 0x8080808080808080ull) break;
+      i += 32;
+    }
     while (n - i >= 8) {
       std::uint64_t block;
       std::memcpy(&block, p + i, 8);

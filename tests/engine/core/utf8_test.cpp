@@ -53,9 +53,10 @@ TEST(Utf8, OneRuleForValidationDecodingAndCounts) {
 }
 
 TEST(Utf8, ValidationAcrossTheEightByteAsciiBlocks) {
-  // A bad byte at every position of a 20-byte ASCII text, so it falls inside, at the
-  // edge of and after the blocks checked eight bytes at a time.
-  const std::string ascii(20, 'x');
+  // A bad byte at every position of a 75-byte ASCII text, so it falls inside, at the
+  // edge of and after the blocks checked 32 and eight bytes at a time; a valid
+  // three-byte sequence at every position is accepted.
+  const std::string ascii(75, 'x');
   EXPECT_TRUE(isValidUtf8(ascii));
   for (std::size_t at = 0; at < ascii.size(); ++at) {
     std::string s = ascii;
@@ -63,6 +64,13 @@ TEST(Utf8, ValidationAcrossTheEightByteAsciiBlocks) {
     EXPECT_FALSE(isValidUtf8(s)) << at;
     s[at] = '\xC3';  // a lead byte whose continuation is missing or ASCII
     EXPECT_FALSE(isValidUtf8(s)) << at;
+    if (at + 3 <= ascii.size()) {
+      s = ascii;
+      s.replace(at, 3, "\xE4\xB8\xAD");
+      EXPECT_TRUE(isValidUtf8(s)) << at;
+      s[at + 2] = 'x';  // the sequence cut short
+      EXPECT_FALSE(isValidUtf8(s)) << at;
+    }
   }
   EXPECT_TRUE(isValidUtf8(std::string(13, 'a') + "\xE4\xB8\xAD" + std::string(9, 'b')));
 }
