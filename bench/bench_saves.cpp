@@ -54,7 +54,10 @@ struct Fixture {
     }
     pm.curSave = sample;
     if (!pm.SavePlayerByBin()) std::abort();
-    for (const auto& e : fs::directory_iterator(dir)) folderBytes += fs::file_size(e.path());
+    // What a start reads: the progress record and every save ("*.txt"); the previous
+    // generation of the record ("data.txt.prev") is read only when the record is damaged.
+    for (const std::string& name : engine::listFilesWithSuffix(dir.string(), ".txt"))
+      folderBytes += fs::file_size(dir / name);
   }
   ~Fixture() {
     std::error_code ec;
