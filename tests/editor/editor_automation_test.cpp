@@ -115,6 +115,7 @@ TEST_F(EditorAutomationTest, TapsDuringAnAdvertisementReachNothing) {
   Run({"wait 2"});
   ASSERT_TRUE(sdk->waitIdle());
   ASSERT_FALSE(AdCardShown());
+  Run({"frames 1"});  // the reward reaches the game on the main thread, at the next frame
   EXPECT_TRUE(rewarded);
   Run({"tap UICanvas/UIPanel/RightPage/SaveButton", "frames 2", "expect-active UICanvas/UISave"});
 }
