@@ -78,6 +78,20 @@ Network::Callback CodeOneOrFail(Network::Callback callback) {
   };
 }
 
+// Ends an exchange that is still running when the task that awaits it goes.
+class CancelOnExit {
+ public:
+  explicit CancelOnExit(std::shared_ptr<engine::net::HttpRequest> r) : request_(std::move(r)) {}
+  CancelOnExit(const CancelOnExit&) = delete;
+  CancelOnExit& operator=(const CancelOnExit&) = delete;
+  ~CancelOnExit() {
+    if (request_ && !request_->done()) request_->cancel();
+  }
+
+ private:
+  std::shared_ptr<engine::net::HttpRequest> request_;
+};
+
 }  // namespace
 
 struct Network::Retry {
@@ -296,16 +310,6 @@ engine::Task Network::CorPost(std::string url, std::string body, TextCallback ca
   // A task stopped before the exchange ends (the host object goes) ends the exchange.
   // (The awaited condition holds a plain pointer: the frame keeps the request alive,
   // and a capture that owns it would be destroyed twice by GCC 12's coroutines.)
-  class CancelOnExit {
-   public:
-    explicit CancelOnExit(std::shared_ptr<engine::net::HttpRequest> r) : request_(std::move(r)) {}
-    ~CancelOnExit() {
-      if (request_ && !request_->done()) request_->cancel();
-    }
-
-   private:
-    std::shared_ptr<engine::net::HttpRequest> request_;
-  };
   const CancelOnExit guard(request);
   engine::net::HttpRequest* const pending = request.get();
   co_await engine::WaitUntil{[pending] { return pending->done(); }};
@@ -1587,19 +1591,6 @@ class DownloadFileHandle {
   int fd_ = -1;
 };
 
-// Ends an exchange that is still running when the task goes.
-class CancelOnExit {
- public:
-  CancelOnExit() = default;
-  void Set(std::shared_ptr<engine::net::HttpRequest> r) { request_ = std::move(r); }
-  ~CancelOnExit() {
-    if (request_ && !request_->done()) request_->cancel();
-  }
-
- private:
-  std::shared_ptr<engine::net::HttpRequest> request_;
-};
-
 // Keeps a path in the set of running downloads for the life of its task.
 class ActiveDownload {
  public:
@@ -1742,9 +1733,8 @@ engine::Task Network::CorDownloadFile(std::string url, std::string filePath,
                                       ProgressCallback callBack) {
   const ActiveDownload active(ActiveKey(filePath));
   const std::string shown = Shown(fs::path(filePath).filename().string());
-  CancelOnExit headGuard;
   std::shared_ptr<engine::net::HttpRequest> head = Client().head(url, Timeout());
-  headGuard.Set(head);
+  const CancelOnExit headGuard(head);
   engine::net::HttpRequest* const headPending = head.get();
   co_await engine::WaitUntil{[headPending] { return headPending->done(); }};
   const engine::net::HttpResult headResult = head->result();
@@ -1787,10 +1777,9 @@ engine::Task Network::CorDownloadFile(std::string url, std::string filePath,
     co_return;
   }
 
-  CancelOnExit getGuard;
   std::shared_ptr<engine::net::HttpRequest> get = Client().getStream(
       url, {{"Range", "bytes=" + std::to_string(now) + "-" + std::to_string(total)}}, Timeout());
-  getGuard.Set(get);
+  const CancelOnExit getGuard(get);
   bool checked = false;
   while (true) {
     if (now >= total) co_return;
