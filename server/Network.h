@@ -209,7 +209,6 @@ class Network {
   static std::string PlatformNumber();
 
   // ==== accounts, cloud saves, rankings, mail, levels, content updates, orders
-  // (NetworkAccounts.cpp, NetworkServices.cpp, NetworkDownload.cpp)
 
   // ---- accounts and the game-server login
   // Login and registration store the account, token and password only on code 1.
