@@ -64,6 +64,32 @@ bool IsLoopbackHostMap(const std::string& hostMap) {
 
 const engine::platform::DeviceInfo& Device() { return engine::platform::deviceInfo(); }
 
+// The opening fields of the error report and the version check: the request time and
+// the application ("pname").
+Network::Form AppForm(std::int64_t time) {
+  Network::Form form;
+  form["time"] = std::to_string(time);
+  form["pid"] = Network::PlatformNumber();
+  form["sdk"] = "2";
+  form["ver"] = Device().appVersion;
+  form["pname"] = Device().appIdentifier;
+  form["pkgver"] = Device().appVersion;
+  return form;
+}
+
+// The opening fields of the log upload, the feedback and the ranking upload: the
+// request time and the player as those services know them.
+Network::Form PlayerForm(std::int64_t time, const Network::UserData& user) {
+  Network::Form form;
+  form["time"] = std::to_string(time);
+  form["nickname"] = user.nickname;
+  form["scode"] = user.scode;
+  form["sid"] = user.uid;
+  form["country"] = user.country;
+  form["continent"] = user.continent;
+  return form;
+}
+
 // The reply handler of the log upload and the feedback.
 Network::Callback CodeOneOrFail(Network::Callback callback) {
   return [callback = std::move(callback)](bool ok, const Network::JObject& obj) {
@@ -601,14 +627,8 @@ bool Network::IsErrorReportUrl(std::string_view url) {
 }
 
 void Network::SendErrorLog(const std::string& log) {
-  Form form;
   const std::int64_t time = RequestTime();
-  form["time"] = std::to_string(time);
-  form["pid"] = PlatformNumber();
-  form["sdk"] = "2";
-  form["ver"] = Device().appVersion;
-  form["pname"] = Device().appIdentifier;
-  form["pkgver"] = Device().appVersion;
+  Form form = AppForm(time);
   form["log"] = log;
   form["scode"] = userdata.scode;
   form["sid"] = userdata.sid;
@@ -622,14 +642,8 @@ void Network::UploadLog(const std::vector<ActionLog>& records, Callback callback
     if (callback) callback(false, std::nullopt);
     return;
   }
-  Form form;
   const std::int64_t time = RequestTime();
-  form["time"] = std::to_string(time);
-  form["nickname"] = userdata.nickname;
-  form["scode"] = userdata.scode;
-  form["sid"] = userdata.uid;
-  form["country"] = userdata.country;
-  form["continent"] = userdata.continent;
+  Form form = PlayerForm(time, userdata);
   form["pkg"] = Device().appIdentifier;
   form["ver"] = Device().appVersion;
   const std::string url = Config::uploadlog() + Form_to_Http(form);
@@ -643,14 +657,8 @@ void Network::Feedback(const std::string& adid, const std::string& msg, Callback
 
 void Network::Feedback(const std::string& adid, const std::string& msg, const std::string& mail,
                        Callback callback) {
-  Form form;
   const std::int64_t time = RequestTime();
-  form["time"] = std::to_string(time);
-  form["nickname"] = userdata.nickname;
-  form["scode"] = userdata.scode;
-  form["sid"] = userdata.uid;
-  form["country"] = userdata.country;
-  form["continent"] = userdata.continent;
+  Form form = PlayerForm(time, userdata);
   form["adid"] = adid;
   form["msg"] = msg;
   form["mail"] = mail;
@@ -661,14 +669,8 @@ void Network::Feedback(const std::string& adid, const std::string& msg, const st
 }
 
 void Network::CheckVersion(int level, std::function<void(bool, int)> callback) {
-  Form form;
   const std::int64_t time = RequestTime();
-  form["time"] = std::to_string(time);
-  form["pid"] = PlatformNumber();
-  form["sdk"] = "2";
-  form["ver"] = Device().appVersion;
-  form["pname"] = Device().appIdentifier;
-  form["pkgver"] = Device().appVersion;
+  Form form = AppForm(time);
   form["level"] = std::to_string(level);
   const std::string url = Config::getversion() + Form_to_Http(form);
   Post(url, time, 99, "", [this, callback = std::move(callback)](bool ok, const JObject& obj) {
@@ -1113,6 +1115,17 @@ Network::Callback AsReceived(Network::Callback callback) {
 
 std::string LevelCacheKey(const std::string& mode) { return mode + "levelDataV1"; }
 
+// The form of the level save and the level load.
+Network::Form LevelForm(std::int64_t time, const std::string& levelid) {
+  Network::Form form;
+  form["time"] = std::to_string(time);
+  form["id"] = levelid;
+  form["pkg"] = Device().appIdentifier;
+  form["pkgver"] = Device().appVersion;
+  form["pid"] = Network::PlatformNumber();
+  return form;
+}
+
 }  // namespace
 
 // ---- rankings
@@ -1129,15 +1142,9 @@ void Network::UploadPM(int pmtype, std::int64_t ceng, std::int64_t endtime, cons
 void Network::UploadPM(int pmtype, std::int64_t ceng, std::int64_t endtime, const std::string& ext1,
                        const std::string& ext2, Callback callback) {
   const std::int64_t time = RequestTime();
-  Form form;
-  form["time"] = std::to_string(time);
+  Form form = PlayerForm(time, userdata);
   form["ceng"] = std::to_string(ceng);
-  form["nickname"] = userdata.nickname;
   form["pmtype"] = std::to_string(pmtype);
-  form["scode"] = userdata.scode;
-  form["sid"] = userdata.uid;
-  form["country"] = userdata.country;
-  form["continent"] = userdata.continent;
   form["ext1"] = ext1;
   form["ext2"] = ext2;
   form["icon"] = std::to_string(userdata.icon);
@@ -1428,12 +1435,7 @@ std::optional<engine::Json> Network::GetLevelByNum(const std::string& mode,
 void Network::SaveLevel(const std::string& levelid, const std::string& leveldata,
                         Callback callback) {
   const std::int64_t time = RequestTime();
-  Form form;
-  form["time"] = std::to_string(time);
-  form["id"] = levelid;
-  form["pkg"] = Device().appIdentifier;
-  form["pkgver"] = Device().appVersion;
-  form["pid"] = PlatformNumber();
+  Form form = LevelForm(time, levelid);
   const std::string url = Config::savelevel() + Form_to_Http(form);
   const std::string body = "ldata=" + engine::formEscape(leveldata);
   Post(url, time, 5, body, [callback = std::move(callback)](bool ok, const JObject& obj) {
@@ -1450,12 +1452,7 @@ void Network::SaveLevel(const std::string& levelid, const std::string& leveldata
 
 void Network::LoadLevel(const std::string& levelid, Callback callback) {
   const std::int64_t time = RequestTime();
-  Form form;
-  form["time"] = std::to_string(time);
-  form["id"] = levelid;
-  form["pkg"] = Device().appIdentifier;
-  form["pkgver"] = Device().appVersion;
-  form["pid"] = PlatformNumber();
+  Form form = LevelForm(time, levelid);
   const std::string url = Config::loadlevel() + Form_to_Http(form);
   Post(url, time, 5, "", AsReceived(std::move(callback)));
 }
