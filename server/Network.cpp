@@ -759,7 +759,7 @@ std::string Network::LverDigest() { return md5(Config::LverToken()); }
 
 void Network::PostGameServer(const std::string& path, Form& form,
                              const std::vector<std::string>& filter, std::int64_t time, int retry,
-                             const std::string& body, Callback callback) {
+                             const std::string& body, Callback callback, bool logUrl) {
   if (ServerConfig::cur_serverurl.empty()) {
     // The query would carry the account's fields to a host nobody chose.
     FailUnsent(retry, std::move(callback));
@@ -767,6 +767,7 @@ void Network::PostGameServer(const std::string& path, Form& form,
   }
   const std::string url =
       ServerConfig::cur_serverurl + path + userdata.paramsip + Form_to_Http(form, filter);
+  if (logUrl) engine::logInfo(LogRedactor::Redact(url));
   Post(url, time, retry, body, std::move(callback));
 }
 
@@ -1150,12 +1151,8 @@ void Network::UploadPM(int pmtype, std::int64_t ceng, std::int64_t endtime, cons
   form["icon"] = std::to_string(userdata.icon);
   form["iconk"] = std::to_string(userdata.iconk);
   form["end"] = std::to_string(endtime);
-  if (!ServerConfig::cur_serverurl.empty()) {
-    Form copy = form;
-    engine::logInfo(LogRedactor::Redact(ServerConfig::cur_serverurl + ServerConfig::uploadpm +
-                                        userdata.paramsip + Form_to_Http(copy)));
-  }
-  PostGameServer(ServerConfig::uploadpm, form, {}, time, 5, "", RankingReply(std::move(callback)));
+  PostGameServer(ServerConfig::uploadpm, form, {}, time, 5, "", RankingReply(std::move(callback)),
+                 true);
 }
 
 void Network::GetPM(int pmtype, const std::string& country, const std::string& continent,
