@@ -7,11 +7,6 @@
 
 namespace {
 
-void ReadText(const engine::Json& json, const char* key, std::string& out) {
-  if (const engine::Json* v = engine::jsonMember(json, key); v && v->is_string())
-    out = v->get<std::string>();
-}
-
 std::unique_ptr<KypFWSettings> LoadAsset() {
   if (!engine::Resources::find(KypFWSettings::AssetName, {".json"})) return nullptr;
   std::optional<engine::Json> json = engine::Resources::loadJson(KypFWSettings::AssetName);
@@ -29,10 +24,10 @@ std::unique_ptr<KypFWSettings> LoadAsset() {
 
 std::unique_ptr<KypFWSettings> KypFWSettings::FromJson(const engine::Json& json) {
   auto s = std::make_unique<KypFWSettings>();
-  ReadText(json, "开发服服务器域名", s->开发服服务器域名);
-  ReadText(json, "开发服服务器名称", s->开发服服务器名称);
-  ReadText(json, "正式服服务器域名", s->正式服服务器域名);
-  ReadText(json, "正式服服务器名称", s->正式服服务器名称);
+  s->开发服服务器域名 = engine::jsonGetString(json, "开发服服务器域名", s->开发服服务器域名);
+  s->开发服服务器名称 = engine::jsonGetString(json, "开发服服务器名称", s->开发服服务器名称);
+  s->正式服服务器域名 = engine::jsonGetString(json, "正式服服务器域名", s->正式服服务器域名);
+  s->正式服服务器名称 = engine::jsonGetString(json, "正式服服务器名称", s->正式服服务器名称);
   s->网络模块默认超时秒数 =
       engine::jsonGetInt(json, "网络模块默认超时秒数", s->网络模块默认超时秒数);
   if (s->网络模块默认超时秒数 < 1) s->网络模块默认超时秒数 = 1;

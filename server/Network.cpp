@@ -64,6 +64,32 @@ bool IsLoopbackHostMap(const std::string& hostMap) {
 
 const engine::platform::DeviceInfo& Device() { return engine::platform::deviceInfo(); }
 
+// The opening fields of the error report and the version check: the request time and
+// the application ("pname").
+Network::Form AppForm(std::int64_t time) {
+  Network::Form form;
+  form["time"] = std::to_string(time);
+  form["pid"] = Network::PlatformNumber();
+  form["sdk"] = "2";
+  form["ver"] = Device().appVersion;
+  form["pname"] = Device().appIdentifier;
+  form["pkgver"] = Device().appVersion;
+  return form;
+}
+
+// The opening fields of the log upload, the feedback and the ranking upload: the
+// request time and the player as those services know them.
+Network::Form PlayerForm(std::int64_t time, const Network::UserData& user) {
+  Network::Form form;
+  form["time"] = std::to_string(time);
+  form["nickname"] = user.nickname;
+  form["scode"] = user.scode;
+  form["sid"] = user.uid;
+  form["country"] = user.country;
+  form["continent"] = user.continent;
+  return form;
+}
+
 // The reply handler of the log upload and the feedback.
 Network::Callback CodeOneOrFail(Network::Callback callback) {
   return [callback = std::move(callback)](bool ok, const Network::JObject& obj) {
@@ -77,6 +103,20 @@ Network::Callback CodeOneOrFail(Network::Callback callback) {
     }
   };
 }
+
+// Ends an exchange that is still running when the task that awaits it goes.
+class CancelOnExit {
+ public:
+  explicit CancelOnExit(std::shared_ptr<engine::net::HttpRequest> r) : request_(std::move(r)) {}
+  CancelOnExit(const CancelOnExit&) = delete;
+  CancelOnExit& operator=(const CancelOnExit&) = delete;
+  ~CancelOnExit() {
+    if (request_ && !request_->done()) request_->cancel();
+  }
+
+ private:
+  std::shared_ptr<engine::net::HttpRequest> request_;
+};
 
 }  // namespace
 
@@ -296,16 +336,6 @@ engine::Task Network::CorPost(std::string url, std::string body, TextCallback ca
   // A task stopped before the exchange ends (the host object goes) ends the exchange.
   // (The awaited condition holds a plain pointer: the frame keeps the request alive,
   // and a capture that owns it would be destroyed twice by GCC 12's coroutines.)
-  class CancelOnExit {
-   public:
-    explicit CancelOnExit(std::shared_ptr<engine::net::HttpRequest> r) : request_(std::move(r)) {}
-    ~CancelOnExit() {
-      if (request_ && !request_->done()) request_->cancel();
-    }
-
-   private:
-    std::shared_ptr<engine::net::HttpRequest> request_;
-  };
   const CancelOnExit guard(request);
   engine::net::HttpRequest* const pending = request.get();
   co_await engine::WaitUntil{[pending] { return pending->done(); }};
@@ -597,14 +627,8 @@ bool Network::IsErrorReportUrl(std::string_view url) {
 }
 
 void Network::SendErrorLog(const std::string& log) {
-  Form form;
   const std::int64_t time = RequestTime();
-  form["time"] = std::to_string(time);
-  form["pid"] = PlatformNumber();
-  form["sdk"] = "2";
-  form["ver"] = Device().appVersion;
-  form["pname"] = Device().appIdentifier;
-  form["pkgver"] = Device().appVersion;
+  Form form = AppForm(time);
   form["log"] = log;
   form["scode"] = userdata.scode;
   form["sid"] = userdata.sid;
@@ -618,14 +642,8 @@ void Network::UploadLog(const std::vector<ActionLog>& records, Callback callback
     if (callback) callback(false, std::nullopt);
     return;
   }
-  Form form;
   const std::int64_t time = RequestTime();
-  form["time"] = std::to_string(time);
-  form["nickname"] = userdata.nickname;
-  form["scode"] = userdata.scode;
-  form["sid"] = userdata.uid;
-  form["country"] = userdata.country;
-  form["continent"] = userdata.continent;
+  Form form = PlayerForm(time, userdata);
   form["pkg"] = Device().appIdentifier;
   form["ver"] = Device().appVersion;
   const std::string url = Config::uploadlog() + Form_to_Http(form);
@@ -639,14 +657,8 @@ void Network::Feedback(const std::string& adid, const std::string& msg, Callback
 
 void Network::Feedback(const std::string& adid, const std::string& msg, const std::string& mail,
                        Callback callback) {
-  Form form;
   const std::int64_t time = RequestTime();
-  form["time"] = std::to_string(time);
-  form["nickname"] = userdata.nickname;
-  form["scode"] = userdata.scode;
-  form["sid"] = userdata.uid;
-  form["country"] = userdata.country;
-  form["continent"] = userdata.continent;
+  Form form = PlayerForm(time, userdata);
   form["adid"] = adid;
   form["msg"] = msg;
   form["mail"] = mail;
@@ -657,14 +669,8 @@ void Network::Feedback(const std::string& adid, const std::string& msg, const st
 }
 
 void Network::CheckVersion(int level, std::function<void(bool, int)> callback) {
-  Form form;
   const std::int64_t time = RequestTime();
-  form["time"] = std::to_string(time);
-  form["pid"] = PlatformNumber();
-  form["sdk"] = "2";
-  form["ver"] = Device().appVersion;
-  form["pname"] = Device().appIdentifier;
-  form["pkgver"] = Device().appVersion;
+  Form form = AppForm(time);
   form["level"] = std::to_string(level);
   const std::string url = Config::getversion() + Form_to_Http(form);
   Post(url, time, 99, "", [this, callback = std::move(callback)](bool ok, const JObject& obj) {
@@ -753,7 +759,7 @@ std::string Network::LverDigest() { return md5(Config::LverToken()); }
 
 void Network::PostGameServer(const std::string& path, Form& form,
                              const std::vector<std::string>& filter, std::int64_t time, int retry,
-                             const std::string& body, Callback callback) {
+                             const std::string& body, Callback callback, bool logUrl) {
   if (ServerConfig::cur_serverurl.empty()) {
     // The query would carry the account's fields to a host nobody chose.
     FailUnsent(retry, std::move(callback));
@@ -761,6 +767,7 @@ void Network::PostGameServer(const std::string& path, Form& form,
   }
   const std::string url =
       ServerConfig::cur_serverurl + path + userdata.paramsip + Form_to_Http(form, filter);
+  if (logUrl) engine::logInfo(LogRedactor::Redact(url));
   Post(url, time, retry, body, std::move(callback));
 }
 
@@ -1109,6 +1116,17 @@ Network::Callback AsReceived(Network::Callback callback) {
 
 std::string LevelCacheKey(const std::string& mode) { return mode + "levelDataV1"; }
 
+// The form of the level save and the level load.
+Network::Form LevelForm(std::int64_t time, const std::string& levelid) {
+  Network::Form form;
+  form["time"] = std::to_string(time);
+  form["id"] = levelid;
+  form["pkg"] = Device().appIdentifier;
+  form["pkgver"] = Device().appVersion;
+  form["pid"] = Network::PlatformNumber();
+  return form;
+}
+
 }  // namespace
 
 // ---- rankings
@@ -1125,26 +1143,16 @@ void Network::UploadPM(int pmtype, std::int64_t ceng, std::int64_t endtime, cons
 void Network::UploadPM(int pmtype, std::int64_t ceng, std::int64_t endtime, const std::string& ext1,
                        const std::string& ext2, Callback callback) {
   const std::int64_t time = RequestTime();
-  Form form;
-  form["time"] = std::to_string(time);
+  Form form = PlayerForm(time, userdata);
   form["ceng"] = std::to_string(ceng);
-  form["nickname"] = userdata.nickname;
   form["pmtype"] = std::to_string(pmtype);
-  form["scode"] = userdata.scode;
-  form["sid"] = userdata.uid;
-  form["country"] = userdata.country;
-  form["continent"] = userdata.continent;
   form["ext1"] = ext1;
   form["ext2"] = ext2;
   form["icon"] = std::to_string(userdata.icon);
   form["iconk"] = std::to_string(userdata.iconk);
   form["end"] = std::to_string(endtime);
-  if (!ServerConfig::cur_serverurl.empty()) {
-    Form copy = form;
-    engine::logInfo(LogRedactor::Redact(ServerConfig::cur_serverurl + ServerConfig::uploadpm +
-                                        userdata.paramsip + Form_to_Http(copy)));
-  }
-  PostGameServer(ServerConfig::uploadpm, form, {}, time, 5, "", RankingReply(std::move(callback)));
+  PostGameServer(ServerConfig::uploadpm, form, {}, time, 5, "", RankingReply(std::move(callback)),
+                 true);
 }
 
 void Network::GetPM(int pmtype, const std::string& country, const std::string& continent,
@@ -1424,12 +1432,7 @@ std::optional<engine::Json> Network::GetLevelByNum(const std::string& mode,
 void Network::SaveLevel(const std::string& levelid, const std::string& leveldata,
                         Callback callback) {
   const std::int64_t time = RequestTime();
-  Form form;
-  form["time"] = std::to_string(time);
-  form["id"] = levelid;
-  form["pkg"] = Device().appIdentifier;
-  form["pkgver"] = Device().appVersion;
-  form["pid"] = PlatformNumber();
+  Form form = LevelForm(time, levelid);
   const std::string url = Config::savelevel() + Form_to_Http(form);
   const std::string body = "ldata=" + engine::formEscape(leveldata);
   Post(url, time, 5, body, [callback = std::move(callback)](bool ok, const JObject& obj) {
@@ -1446,12 +1449,7 @@ void Network::SaveLevel(const std::string& levelid, const std::string& leveldata
 
 void Network::LoadLevel(const std::string& levelid, Callback callback) {
   const std::int64_t time = RequestTime();
-  Form form;
-  form["time"] = std::to_string(time);
-  form["id"] = levelid;
-  form["pkg"] = Device().appIdentifier;
-  form["pkgver"] = Device().appVersion;
-  form["pid"] = PlatformNumber();
+  Form form = LevelForm(time, levelid);
   const std::string url = Config::loadlevel() + Form_to_Http(form);
   Post(url, time, 5, "", AsReceived(std::move(callback)));
 }
@@ -1585,19 +1583,6 @@ class DownloadFileHandle {
 
  private:
   int fd_ = -1;
-};
-
-// Ends an exchange that is still running when the task goes.
-class CancelOnExit {
- public:
-  CancelOnExit() = default;
-  void Set(std::shared_ptr<engine::net::HttpRequest> r) { request_ = std::move(r); }
-  ~CancelOnExit() {
-    if (request_ && !request_->done()) request_->cancel();
-  }
-
- private:
-  std::shared_ptr<engine::net::HttpRequest> request_;
 };
 
 // Keeps a path in the set of running downloads for the life of its task.
@@ -1742,9 +1727,8 @@ engine::Task Network::CorDownloadFile(std::string url, std::string filePath,
                                       ProgressCallback callBack) {
   const ActiveDownload active(ActiveKey(filePath));
   const std::string shown = Shown(fs::path(filePath).filename().string());
-  CancelOnExit headGuard;
   std::shared_ptr<engine::net::HttpRequest> head = Client().head(url, Timeout());
-  headGuard.Set(head);
+  const CancelOnExit headGuard(head);
   engine::net::HttpRequest* const headPending = head.get();
   co_await engine::WaitUntil{[headPending] { return headPending->done(); }};
   const engine::net::HttpResult headResult = head->result();
@@ -1787,10 +1771,9 @@ engine::Task Network::CorDownloadFile(std::string url, std::string filePath,
     co_return;
   }
 
-  CancelOnExit getGuard;
   std::shared_ptr<engine::net::HttpRequest> get = Client().getStream(
       url, {{"Range", "bytes=" + std::to_string(now) + "-" + std::to_string(total)}}, Timeout());
-  getGuard.Set(get);
+  const CancelOnExit getGuard(get);
   bool checked = false;
   while (true) {
     if (now >= total) co_return;

@@ -209,7 +209,6 @@ class Network {
   static std::string PlatformNumber();
 
   // ==== accounts, cloud saves, rankings, mail, levels, content updates, orders
-  // (NetworkAccounts.cpp, NetworkServices.cpp, NetworkDownload.cpp)
 
   // ---- accounts and the game-server login
   // Login and registration store the account, token and password only on code 1.
@@ -341,10 +340,12 @@ class Network {
   void NewPayOrder(const Order& order, Callback callback);
 
  private:
-  // A game-server request: cur_serverurl + path + paramsip + query. Without a base
-  // address nothing is sent: each exchange fails as a transport failure.
+  // A game-server request: cur_serverurl + path + paramsip + query (with `logUrl`, its
+  // URL is logged, redacted, first). Without a base address nothing is sent: each
+  // exchange fails as a transport failure.
   void PostGameServer(const std::string& path, Form& form, const std::vector<std::string>& filter,
-                      std::int64_t time, int retry, const std::string& body, Callback callback);
+                      std::int64_t time, int retry, const std::string& body, Callback callback,
+                      bool logUrl = false);
   void FailUnsent(int retry, Callback callback);
   void RunWalk(std::shared_ptr<std::vector<UpdateList>> list, DownloadCallback callback, int index);
 

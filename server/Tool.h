@@ -77,14 +77,9 @@ NameCursor CursorFor() {
   }
 }
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
+// Optional and list fields, told apart as the record serialiser does.
+using engine::record_detail::IsOptional;
+using engine::record_detail::IsVector;
 
 // Writes a record's fields into a JSON object by name.
 class NamedWriter {

@@ -20,22 +20,8 @@
 namespace {
 
 using server_test::LiveServer;
+using server_test::Result;
 using standins::ServerFault;
-
-struct Result {
-  int calls = 0;
-  bool ok = false;
-  Network::JObject obj;
-  Network::Callback callback() {
-    return [this](bool o, const Network::JObject& j) {
-      ++calls;
-      ok = o;
-      obj = j;
-    };
-  }
-  int errorcode() const { return obj ? engine::jsonGetInt(*obj, "errorcode", 0) : 0; }
-  int code() const { return obj ? engine::jsonGetInt(*obj, "code", 0) : 0; }
-};
 
 std::map<std::string, std::string> Fields(const std::string& text) {
   std::map<std::string, std::string> m;

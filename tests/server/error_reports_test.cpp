@@ -107,6 +107,8 @@ TEST_F(ErrorReports, NoCredentialAndNoMoreThan4KiB) {
   engine::logError(
       "request https://member.cm.kypfw.test/user.html?act=login&pass=hunter2&token=tok9 "
       R"(reply {"secret":"s3cr3t","gamedata_pwd":"gp1"})");
+  // The first report arrives before the second is sent, so the journal keeps their order.
+  Settle();
   engine::logError(std::string(10000, 'x'));
   const std::vector<std::string> reports = Reports();
   ASSERT_EQ(reports.size(), 2u);

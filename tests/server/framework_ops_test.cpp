@@ -11,20 +11,8 @@
 namespace {
 
 using server_test::LiveServer;
+using server_test::Result;
 using standins::ServerFault;
-
-struct Result {
-  int calls = 0;
-  bool ok = false;
-  Network::JObject obj;
-  Network::Callback callback() {
-    return [this](bool o, const Network::JObject& j) {
-      ++calls;
-      ok = o;
-      obj = j;
-    };
-  }
-};
 
 class FrameworkOps : public LiveServer {};
 

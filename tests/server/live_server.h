@@ -15,6 +15,22 @@
 
 namespace server_test {
 
+// What a request's callback was given, and how often it was called.
+struct Result {
+  int calls = 0;
+  bool ok = false;
+  Network::JObject obj;
+  Network::Callback callback() {
+    return [this](bool o, const Network::JObject& j) {
+      ++calls;
+      ok = o;
+      obj = j;
+    };
+  }
+  int errorcode() const { return obj ? engine::jsonGetInt(*obj, "errorcode", 0) : 0; }
+  int code() const { return obj ? engine::jsonGetInt(*obj, "code", 0) : 0; }
+};
+
 class LiveServer : public ServerEnv {
  protected:
   void SetUp() override {
