@@ -160,20 +160,23 @@ ByteRange parseByteRange(std::string_view header, std::uint64_t length) {
 
 std::string routeOf(const ServerHosts& hosts, std::string_view appId, std::string_view host,
                     std::string_view path, std::string_view act) {
-  std::string label;
-  detail::HostKind kind = detail::hostKindOf(hosts, lower(host), &label);
-  if (kind == detail::HostKind::Unknown) return "unknown";
-  if (kind == detail::HostKind::Order) {
+  return detail::routeOnHost(detail::hostKindOf(hosts, lower(host), nullptr), appId, path, act);
+}
+
+namespace detail {
+
+std::string routeOnHost(HostKind kind, std::string_view appId, std::string_view path,
+                        std::string_view act) {
+  if (kind == HostKind::Unknown) return "unknown";
+  if (kind == HostKind::Order) {
     const std::string prefix = "/uploadfiles/" + std::string(appId) + "/";
     if (path.size() > prefix.size() && path.substr(0, prefix.size()) == prefix) return "static";
   }
-  for (const detail::RouteRow& row : detail::routeTable()) {
+  for (const RouteRow& row : routeTable()) {
     if (row.host == kind && path == row.path && act == row.act) return row.name;
   }
   return "unknown";
 }
-
-namespace detail {
 
 ServerHosts normalizedHosts(const ServerHosts& hosts) {
   return ServerHosts{lower(hosts.name), lower(hosts.domain), hostOnly(hosts.sdkHost)};
