@@ -41,11 +41,7 @@ engine::Json TorvanConfigNA::ToJsonValue() const {
   PutOrNull(j, "wall_sdkkey", wall_sdkkey);
   PutOrNull(j, "wall_offerwall", wall_offerwall);
   PutOrNull(j, "netk_openadid", netk_openadid);
-  if (isAutoOpenAd) {
-    j["isAutoOpenAd"] = *isAutoOpenAd;
-  } else {
-    j["isAutoOpenAd"] = nullptr;
-  }
+  PutOrNull(j, "isAutoOpenAd", isAutoOpenAd);
   PutOrNull(j, "rewordvideo", rewordvideo);
   PutOrNull(j, "interstitial", interstitial);
   PutOrNull(j, "banner", banner);

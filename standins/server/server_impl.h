@@ -31,6 +31,10 @@ ServerHosts normalizedHosts(const ServerHosts& hosts);
 // server code of a game-server host.
 HostKind hostKindOf(const ServerHosts& hosts, std::string_view host, std::string* label);
 
+// The route name of a request to a host of `kind` (see routeOf).
+std::string routeOnHost(HostKind kind, std::string_view appId, std::string_view path,
+                        std::string_view act);
+
 // One row of the route table: host kind, path and `act` (empty: no `act`).
 struct RouteRow {
   const char* name;

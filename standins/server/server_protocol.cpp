@@ -36,6 +36,18 @@ std::string hostOnly(std::string_view text) {
   return lower(text);
 }
 
+// Lower-case hex of `bytes`, two digits a byte.
+std::string hexOf(const unsigned char* bytes, std::size_t n) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(n * 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    out += kHex[bytes[i] >> 4];
+    out += kHex[bytes[i] & 15];
+  }
+  return out;
+}
+
 bool parseU64(std::string_view s, std::uint64_t& out) {
   if (s.empty()) return false;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -148,20 +160,23 @@ ByteRange parseByteRange(std::string_view header, std::uint64_t length) {
 
 std::string routeOf(const ServerHosts& hosts, std::string_view appId, std::string_view host,
                     std::string_view path, std::string_view act) {
-  std::string label;
-  detail::HostKind kind = detail::hostKindOf(hosts, lower(host), &label);
-  if (kind == detail::HostKind::Unknown) return "unknown";
-  if (kind == detail::HostKind::Order) {
+  return detail::routeOnHost(detail::hostKindOf(hosts, lower(host), nullptr), appId, path, act);
+}
+
+namespace detail {
+
+std::string routeOnHost(HostKind kind, std::string_view appId, std::string_view path,
+                        std::string_view act) {
+  if (kind == HostKind::Unknown) return "unknown";
+  if (kind == HostKind::Order) {
     const std::string prefix = "/uploadfiles/" + std::string(appId) + "/";
     if (path.size() > prefix.size() && path.substr(0, prefix.size()) == prefix) return "static";
   }
-  for (const detail::RouteRow& row : detail::routeTable()) {
+  for (const RouteRow& row : routeTable()) {
     if (row.host == kind && path == row.path && act == row.act) return row.name;
   }
   return "unknown";
 }
-
-namespace detail {
 
 ServerHosts normalizedHosts(const ServerHosts& hosts) {
   return ServerHosts{lower(hosts.name), lower(hosts.domain), hostOnly(hosts.sdkHost)};
@@ -241,13 +256,7 @@ std::string randomHex(std::size_t bytes) {
       b = static_cast<unsigned char>(seed >> 56);
     }
   }
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : buf) {
-    out += hex[b >> 4];
-    out += hex[b & 15];
-  }
-  return out;
+  return hexOf(buf.data(), buf.size());
 }
 
 std::string passwordHash(const std::string& password, const std::string& saltHex) {
@@ -258,13 +267,7 @@ std::string passwordHash(const std::string& password, const std::string& saltHex
                         out) != 1) {
     return {};
   }
-  static const char* hex = "0123456789abcdef";
-  std::string s;
-  for (unsigned char b : out) {
-    s += hex[b >> 4];
-    s += hex[b & 15];
-  }
-  return s;
+  return hexOf(out, sizeof out);
 }
 
 }  // namespace detail

@@ -259,10 +259,11 @@ std::vector<const RankEntry*> rankRows(ImplBase& impl, const RouteRequest& req, 
 Json rankPage(const std::vector<const RankEntry*>& rows, const RouteRequest& req, bool sum) {
   const std::int64_t start = std::max<std::int64_t>(0, toInt(req.field("start")));
   const std::int64_t count = std::clamp<std::int64_t>(toInt(req.field("count"), 100), 0, 1000);
+  const std::string sid = req.field("sid");
   Json list = Json::array();
   std::int64_t mine = -1;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i]->sid == req.field("sid")) mine = static_cast<std::int64_t>(i) + 1;
+    if (rows[i]->sid == sid) mine = static_cast<std::int64_t>(i) + 1;
     if (static_cast<std::int64_t>(i) >= start && static_cast<std::int64_t>(i) < start + count)
       list.push_back(rankRow(*rows[i], i + 1));
   }
@@ -274,7 +275,8 @@ Json rankPage(const std::vector<const RankEntry*>& rows, const RouteRequest& req
 Json getMatch(ImplBase& impl, const RouteRequest& req) {
   auto rows = rankRows(impl, req, 0);
   const std::int64_t target = toInt(req.field("ceng"));
-  std::erase_if(rows, [&](const RankEntry* r) { return r->sid == req.field("sid"); });
+  const std::string sid = req.field("sid");
+  std::erase_if(rows, [&](const RankEntry* r) { return r->sid == sid; });
   std::stable_sort(rows.begin(), rows.end(), [&](const RankEntry* a, const RankEntry* b) {
     return std::llabs(a->ceng - target) < std::llabs(b->ceng - target);
   });
@@ -378,30 +380,34 @@ Json levelConfigTable(ImplBase& impl) {
 
 // ---- orders
 
-Json addOrder(ImplBase& impl, const RouteRequest& req) {
-  const std::string ext = req.field("ext");
-  std::vector<std::string> pieces;
+// An order's `ext` text split at "||"; piece 6 is the order number.
+std::vector<std::string_view> orderPieces(std::string_view ext) {
+  std::vector<std::string_view> pieces;
   std::size_t pos = 0;
   while (true) {
     std::size_t sep = ext.find("||", pos);
-    pieces.push_back(ext.substr(pos, sep == std::string::npos ? std::string::npos : sep - pos));
-    if (sep == std::string::npos) break;
+    pieces.push_back(
+        ext.substr(pos, sep == std::string_view::npos ? std::string_view::npos : sep - pos));
+    if (sep == std::string_view::npos) break;
     pos = sep + 2;
   }
+  return pieces;
+}
+
+Json addOrder(ImplBase& impl, const RouteRequest& req) {
+  const std::string ext = req.field("ext");
+  const std::vector<std::string_view> pieces = orderPieces(ext);
   if (pieces.size() != 10 || pieces[6].empty())
     return Json{{"code", -3}, {"msg", "the order text does not have its ten pieces"}};
   for (const std::string& o : impl.state.orders) {
-    std::size_t at = 0;
-    for (int i = 0; i < 6 && at != std::string::npos; ++i) {
-      at = o.find("||", at);
-      if (at != std::string::npos) at += 2;
-    }
-    if (at != std::string::npos && o.compare(at, pieces[6].size() + 2, pieces[6] + "||") == 0)
+    // A stored order's number is its piece 6, with a "||" after it.
+    const std::vector<std::string_view> stored = orderPieces(o);
+    if (stored.size() > 7 && stored[6] == pieces[6])
       return Json{{"code", -1}, {"msg", "order already registered"}};
   }
   impl.state.orders.push_back(ext);
   impl.saveState(nullptr);
-  return Json{{"code", 1}, {"order", pieces[6]}};
+  return Json{{"code", 1}, {"order", std::string(pieces[6])}};
 }
 
 }  // namespace

@@ -112,9 +112,9 @@ void ServerStandin::Impl::handle(const httplib::Request& req, httplib::Response&
     if (k == "act" && act.empty()) act = v;
     rr.query.emplace(k, v);  // the first of a repeated key wins
   }
-  rr.route = routeOf(options.hosts, appId, host, req.path, act);
-  if (detail::hostKindOf(options.hosts, host, &rr.serverCode) != detail::HostKind::Game)
-    rr.serverCode.clear();
+  // The host is looked at once: its kind routes, a game server's label is its code.
+  rr.route = detail::routeOnHost(detail::hostKindOf(options.hosts, host, &rr.serverCode), appId,
+                                 req.path, act);
 
   const bool isStatic = rr.route == "static";
   bool signOk = false;

@@ -2,6 +2,7 @@
 // scripted answers.
 #include <gtest/gtest.h>
 
+#include "engine/codec/form.h"
 #include "engine/codec/md5.h"
 #include "engine/core/log.h"
 #include "tests/standins/server_test_support.h"
@@ -90,7 +91,7 @@ TEST_F(ServerStandinTest, SignaturesAreCheckedAsTheClientBuildsThem) {
   };
   for (const Case& c : cases) {
     std::string target = c.path + c.sent.extraQuery;
-    for (const auto& [k, v] : c.sent.fields) target += "&" + k + "=" + testing::escape(v);
+    for (const auto& [k, v] : c.sent.fields) target += "&" + k + "=" + engine::formEscape(v);
     target += "&sign=" + c.signedAs.sign(c.key);
     httplib::Client client("127.0.0.1", f.server->port());
     client.set_url_encode(false);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/codec/form.h"
 #include "engine/codec/md5.h"
 #include "standins/server/server_standin.h"
 
@@ -30,26 +31,9 @@ inline std::filesystem::path makeTempDir(const char* stem) {
   return mkdtemp(buf.data()) ? std::filesystem::path(buf.data()) : std::filesystem::path();
 }
 
-// Form escaping of one value.
-inline std::string escape(const std::string& v) {
-  std::string out;
-  static const char* hex = "0123456789ABCDEF";
-  for (unsigned char c : v) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
-// A request the way the client builds it: `fields` travel in the query; every value of
-// `fields` and of `signedBody` is signed in key order; `body` fields travel in the body.
+// A request the way the client builds it (values form-escaped as the client does):
+// `fields` travel in the query; every value of `fields` and of `signedBody` is signed in
+// key order; `body` fields travel in the body.
 struct Form {
   std::map<std::string, std::string> fields;
   std::map<std::string, std::string> signedBody;  // in the body and in the signature
@@ -65,13 +49,13 @@ struct Form {
   }
   std::string query(const std::string& key = kKey) const {
     std::string q = extraQuery;
-    for (const auto& [k, v] : fields) q += "&" + k + "=" + escape(v);
+    for (const auto& [k, v] : fields) q += "&" + k + "=" + engine::formEscape(v);
     return q + "&sign=" + sign(key);
   }
   std::string bodyText() const {
     std::string b;
     for (const auto* m : {&signedBody, &body}) {
-      for (const auto& [k, v] : *m) b += (b.empty() ? "" : "&") + k + "=" + escape(v);
+      for (const auto& [k, v] : *m) b += (b.empty() ? "" : "&") + k + "=" + engine::formEscape(v);
     }
     return b;
   }
