@@ -796,8 +796,11 @@ void PlayerManager::LoadAllSave() {
   std::string err;
   const std::vector<std::string> names = engine::listFilesWithSuffix(dataFolder_, ".txt", &err);
   if (!err.empty()) engine::logError("读取存档列表失败: " + err);
+  const std::string progressRecord = ProgressRecordPath();
   for (const std::string& name : names) {
     const std::string path = dataFolder_ + "/" + name;
+    // The progress record is not a save, and LoadPlayerByBin has read it already.
+    if (path == progressRecord) continue;
     const auto bytes = engine::readFile(path, kMaxSaveBytes, nullptr, RecordFileCheck());
     if (!bytes) continue;
     auto save = engine::decodeRecordFile<Save>(*bytes, nullptr, kFileVersion);
