@@ -25,11 +25,6 @@ CharcterType ToCharacter(double value) {
 }
 PartSpriteType ToSlot(double value) { return static_cast<PartSpriteType>(static_cast<int>(value)); }
 
-std::string SlotName(PartSpriteType slot) {
-  const std::string_view name = PartSpriteTypeName(slot);
-  return name.empty() ? std::to_string(static_cast<int>(slot)) : std::string(name);
-}
-
 // Record format version of the progress record and the slot files.
 constexpr std::uint32_t kFileVersion = 1;
 // Largest file read as a progress record or a save: one thumbnail is at most a few MiB.
@@ -251,8 +246,8 @@ bool PlayerManager::SetModelDataSpriteName(PartSpriteType partSpriteType, int in
     const ResourceIDStruct entry = GetResourceIDStructByIndex(
         static_cast<CharcterType>(GetCharacter()), partSpriteType, index);
     if (entry.IsEmpty()) {
-      engine::logError("SetModelDataSpriteName修改部件 " + SlotName(partSpriteType) + " 的图片为" +
-                       record->spriteName + "失败");
+      engine::logError("SetModelDataSpriteName修改部件 " + PartSpriteTypeText(partSpriteType) +
+                       " 的图片为" + record->spriteName + "失败");
       return false;
     }
     record->spriteName = entry.modelID;
