@@ -90,11 +90,9 @@ void PlayerManager::LoadTables() {
     entry.canClose = static_cast<std::int32_t>(row.canClose);
     characterDic[ToCharacter(row.character)][ToSlot(row.parts)].try_emplace(row.cotentID,
                                                                             std::move(entry));
-  }
-  for (const auto& [key, row] : parts::list()) {
-    if (row.unlock == 0) continue;
-    partLockDic[ToCharacter(row.character)][ToSlot(row.parts)].try_emplace(
-        row.cotentID, static_cast<int>(row.unlock));
+    if (row.unlock != 0)
+      partLockDic[ToCharacter(row.character)][ToSlot(row.parts)].try_emplace(
+          row.cotentID, static_cast<int>(row.unlock));
   }
 
   for (const auto& [key, row] : Shop::list()) {
