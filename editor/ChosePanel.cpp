@@ -14,11 +14,6 @@
 
 namespace {
 
-std::string SlotText(PartSpriteType slot) {
-  std::string_view name = PartSpriteTypeName(slot);
-  return name.empty() ? std::to_string(static_cast<int>(slot)) : std::string(name);
-}
-
 void SetActive(engine::SceneObject* go, bool on) {
   if (go) go->setActive(on);
 }
@@ -71,8 +66,8 @@ void ChosePanel::onCreate() {
       auto* tab = child->getComponent<TabController>();
       if (!tab) continue;
       if (tab->部件名 == PartSpriteType::Null || tabDic.contains(tab->部件名)) {
-        engine::logError("ChosePanel: 页签 " + child->name() + " 的部件 " + SlotText(tab->部件名) +
-                         " 无效或重复");
+        engine::logError("ChosePanel: 页签 " + child->name() + " 的部件 " +
+                         PartSpriteTypeText(tab->部件名) + " 无效或重复");
         continue;
       }
       tabDic[tab->部件名] = tab;
@@ -164,7 +159,7 @@ void ChosePanel::GetTabMessage(PartSpriteType tab, Action action) {
 
 void ChosePanel::SwitchTo(PartSpriteType tab) {
   if (!Tab(tab)) {
-    engine::logError("ChosePanel: 没有部件 " + SlotText(tab) + " 的页签");
+    engine::logError("ChosePanel: 没有部件 " + PartSpriteTypeText(tab) + " 的页签");
     return;
   }
   ChangeTabChose(tab);
@@ -293,7 +288,7 @@ void ChosePanel::ExitCurContent() {
 void ChosePanel::EnterContent(PartSpriteType tab) {
   TabController* next = Tab(tab);
   if (!next) return;
-  ShowFrame(next->contentID, SlotText(tab));
+  ShowFrame(next->contentID, PartSpriteTypeText(tab));
 }
 
 void ChosePanel::GetContentMessage(int contentID, bool isTry) {

@@ -7,15 +7,6 @@
 #include "engine/render/material.h"
 #include "framework/MyShader.h"
 
-namespace {
-
-std::string SlotText(PartSpriteType slot) {
-  std::string_view name = PartSpriteTypeName(slot);
-  return name.empty() ? std::to_string(static_cast<int>(slot)) : std::string(name);
-}
-
-}  // namespace
-
 void ModelItemController::FindInit() {
   rect = object();
   image = object() ? object()->getComponent<engine::UIImage>() : nullptr;
@@ -58,7 +49,7 @@ void ModelItemController::SaveModel() {
   if (modelPanel) {
     modelPanel->SaveModelV3(部件名, v3X, v3Y, rotationZ);
   } else {
-    engine::logError("SaveModel: 部件 " + SlotText(部件名) + " 没有模型面板");
+    engine::logError("SaveModel: 部件 " + PartSpriteTypeText(部件名) + " 没有模型面板");
   }
 }
 

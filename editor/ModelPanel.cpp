@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string SlotText(PartSpriteType slot) {
-  std::string_view name = PartSpriteTypeName(slot);
-  return name.empty() ? std::to_string(static_cast<int>(slot)) : std::string(name);
-}
-
 bool IsEyes(PartSpriteType part) {
   return part == PartSpriteType::左眼睛 || part == PartSpriteType::右眼睛;
 }
@@ -73,7 +68,7 @@ bool ModelPanel::RegisterLayers(engine::SceneObject* container) {
     child->setActive(false);
     if (layer->部件名 == PartSpriteType::Null) continue;
     if (modelDic.contains(layer->部件名)) {
-      engine::logError("ModelPanel: 部件 " + SlotText(layer->部件名) +
+      engine::logError("ModelPanel: 部件 " + PartSpriteTypeText(layer->部件名) +
                        " 有两个图层: " + child->name());
       return false;
     }
@@ -91,7 +86,7 @@ void ModelPanel::UpdatePanel() {
     for (PartSpriteType slot : m_UIFacade->GetCharcterAllPartType(0)) {
       auto it = modelDic.find(slot);
       if (it == modelDic.end()) {
-        engine::logError("ModelPanel: 没有部件 " + SlotText(slot) + " 的图层");
+        engine::logError("ModelPanel: 没有部件 " + PartSpriteTypeText(slot) + " 的图层");
         break;
       }
       ModelItemController* layer = it->second;
@@ -145,7 +140,7 @@ void ModelPanel::PutPictures(ModelItemController* layer, engine::SpritePtr first
       eyes->SetSprite(std::move(first), std::move(second), name, index);
       return;
     }
-    engine::logError("ModelPanel: 眼睛图层 " + SlotText(layer->部件名) + " 不是眼睛组件");
+    engine::logError("ModelPanel: 眼睛图层 " + PartSpriteTypeText(layer->部件名) + " 不是眼睛组件");
   }
   layer->SetSprite(std::move(first), name, index);
 }
@@ -157,13 +152,13 @@ void ModelPanel::ShowModel(PartSpriteType part, int index, bool isTry) {
       m_UIFacade->GetResourceIDStructByIndex(part, index, 0);
   const std::string name = WithSlot(entry.modelID, part);
   if (name.empty()) {
-    engine::logError("ShowModel: 部件 " + SlotText(part) + " 没有第 " + std::to_string(index) +
-                     " 个条目");
+    engine::logError("ShowModel: 部件 " + PartSpriteTypeText(part) + " 没有第 " +
+                     std::to_string(index) + " 个条目");
     return;
   }
   ModelItemController* layer = GetModel(part);
   if (!layer) {
-    engine::logError("ShowModel: 没有部件 " + SlotText(part) + " 的图层");
+    engine::logError("ShowModel: 没有部件 " + PartSpriteTypeText(part) + " 的图层");
     return;
   }
   engine::SpritePtr first, second;

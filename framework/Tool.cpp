@@ -158,31 +158,7 @@ std::string Tool::GetLanguageStr(double id) {
     engine::logError("LanguageTable 没有 id " + GeneralFormat(id));
     return {};
   }
-  const Class_LanguageTable& row = it->second;
-  switch (lang) {
-    case 1:
-      return row.CN;
-    case 2:
-      return row.EN;
-    case 3:
-      return row.TW;
-    case 4:
-      return row.VN;
-    case 5:
-      return row.RU;
-    case 6:
-      return row.KR;
-    case 7:
-      return row.ID;
-    case 8:
-      return row.DE;
-    case 9:
-      return row.TH;
-    case 10:
-      return row.JP;
-    default:
-      return row.EN;
-  }
+  return it->second.TextInLanguage(lang);
 }
 
 int Tool::GetIntersection(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 d,

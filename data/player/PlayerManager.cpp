@@ -25,11 +25,6 @@ CharcterType ToCharacter(double value) {
 }
 PartSpriteType ToSlot(double value) { return static_cast<PartSpriteType>(static_cast<int>(value)); }
 
-std::string SlotName(PartSpriteType slot) {
-  const std::string_view name = PartSpriteTypeName(slot);
-  return name.empty() ? std::to_string(static_cast<int>(slot)) : std::string(name);
-}
-
 // Record format version of the progress record and the slot files.
 constexpr std::uint32_t kFileVersion = 1;
 // Largest file read as a progress record or a save: one thumbnail is at most a few MiB.
@@ -95,11 +90,9 @@ void PlayerManager::LoadTables() {
     entry.canClose = static_cast<std::int32_t>(row.canClose);
     characterDic[ToCharacter(row.character)][ToSlot(row.parts)].try_emplace(row.cotentID,
                                                                             std::move(entry));
-  }
-  for (const auto& [key, row] : parts::list()) {
-    if (row.unlock == 0) continue;
-    partLockDic[ToCharacter(row.character)][ToSlot(row.parts)].try_emplace(
-        row.cotentID, static_cast<int>(row.unlock));
+    if (row.unlock != 0)
+      partLockDic[ToCharacter(row.character)][ToSlot(row.parts)].try_emplace(
+          row.cotentID, static_cast<int>(row.unlock));
   }
 
   for (const auto& [key, row] : Shop::list()) {
@@ -251,8 +244,8 @@ bool PlayerManager::SetModelDataSpriteName(PartSpriteType partSpriteType, int in
     const ResourceIDStruct entry = GetResourceIDStructByIndex(
         static_cast<CharcterType>(GetCharacter()), partSpriteType, index);
     if (entry.IsEmpty()) {
-      engine::logError("SetModelDataSpriteName修改部件 " + SlotName(partSpriteType) + " 的图片为" +
-                       record->spriteName + "失败");
+      engine::logError("SetModelDataSpriteName修改部件 " + PartSpriteTypeText(partSpriteType) +
+                       " 的图片为" + record->spriteName + "失败");
       return false;
     }
     record->spriteName = entry.modelID;
@@ -796,8 +789,11 @@ void PlayerManager::LoadAllSave() {
   std::string err;
   const std::vector<std::string> names = engine::listFilesWithSuffix(dataFolder_, ".txt", &err);
   if (!err.empty()) engine::logError("读取存档列表失败: " + err);
+  const std::string progressRecord = ProgressRecordPath();
   for (const std::string& name : names) {
     const std::string path = dataFolder_ + "/" + name;
+    // The progress record is not a save, and LoadPlayerByBin has read it already.
+    if (path == progressRecord) continue;
     const auto bytes = engine::readFile(path, kMaxSaveBytes, nullptr, RecordFileCheck());
     if (!bytes) continue;
     auto save = engine::decodeRecordFile<Save>(*bytes, nullptr, kFileVersion);

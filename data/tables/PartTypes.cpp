@@ -50,6 +50,11 @@ std::string_view PartSpriteTypeName(PartSpriteType type) {
   return kPartSpriteTypeNames[static_cast<std::size_t>(value)];
 }
 
+std::string PartSpriteTypeText(PartSpriteType type) {
+  const std::string_view name = PartSpriteTypeName(type);
+  return name.empty() ? std::to_string(static_cast<int>(type)) : std::string(name);
+}
+
 std::optional<PartSpriteType> ParsePartSpriteType(std::string_view name) {
   for (std::size_t i = 0; i < kPartSpriteTypeNames.size(); ++i) {
     if (kPartSpriteTypeNames[i] == name) return static_cast<PartSpriteType>(i);

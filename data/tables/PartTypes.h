@@ -81,6 +81,8 @@ inline constexpr int kCharacterCount = 5;        // Ridad 1 to Vevedu 5
 
 // Member name of a slot ("光影效果" for 33); empty for a value that is not a member.
 std::string_view PartSpriteTypeName(PartSpriteType type);
+// The same for log lines: the member name, else the value in decimal ("34").
+std::string PartSpriteTypeText(PartSpriteType type);
 // The slot of an exact, case-sensitive member name; nothing for any other text.
 std::optional<PartSpriteType> ParsePartSpriteType(std::string_view name);
 

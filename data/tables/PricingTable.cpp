@@ -1,33 +1,42 @@
 #include "data/tables/PricingTable.h"
 
+#include <utility>
+
 #include "data/tables/TableKeys.h"
 
 namespace {
 
-constexpr int kPricingIds[] = {51000, 51001};
-static_assert(KeysUnique(kPricingIds, [](int id) { return id; }));
+struct PricingRow {
+  int Id;
+  const char* Name;
+  int Type;
+  double Price;
+  const char* itemIosID;
+  const char* itemAndID;
+};
+
+// Columns: Id, Name, Type, Price, itemIosID, itemAndID; the other columns are 0 in every row.
+constexpr PricingRow kPricing[] = {
+    {51000, "NO ADS", 6, 3.99, "com.ios.rixa.maker1", "com.and.rixa.maker1"},
+    {51001, "character3", 5, 4.99, "com.ios.rixa.maker2", "com.and.rixa.maker2"},
+};
+static_assert(KeysUnique(kPricing, [](const PricingRow& r) { return r.Id; }));
 
 }  // namespace
 
 const PricingTable::Dictionary& PricingTable::list() {
   static const Dictionary table = [] {
     Dictionary d;
-    Class_PricingTable noAds;
-    noAds.Id = kPricingIds[0];
-    noAds.Name = "NO ADS";
-    noAds.Type = 6;
-    noAds.Price = 3.99;
-    noAds.itemIosID = "com.ios.rixa.maker1";
-    noAds.itemAndID = "com.and.rixa.maker1";
-    d.try_emplace(noAds.Id, noAds);
-    Class_PricingTable pack;
-    pack.Id = kPricingIds[1];
-    pack.Name = "character3";
-    pack.Type = 5;
-    pack.Price = 4.99;
-    pack.itemIosID = "com.ios.rixa.maker2";
-    pack.itemAndID = "com.and.rixa.maker2";
-    d.try_emplace(pack.Id, pack);
+    for (const auto& r : kPricing) {
+      Class_PricingTable row;
+      row.Id = r.Id;
+      row.Name = r.Name;
+      row.Type = r.Type;
+      row.Price = r.Price;
+      row.itemIosID = r.itemIosID;
+      row.itemAndID = r.itemAndID;
+      d.try_emplace(row.Id, std::move(row));
+    }
     return d;
   }();
   return table;

@@ -37,6 +37,9 @@ TEST(PartSpriteTypeTest, NamesParseExactly) {
   EXPECT_EQ(static_cast<int>(*ParsePartSpriteType("光影效果")), 33);
   EXPECT_TRUE(PartSpriteTypeName(static_cast<PartSpriteType>(34)).empty());
   EXPECT_TRUE(PartSpriteTypeName(static_cast<PartSpriteType>(-1)).empty());
+  EXPECT_EQ(PartSpriteTypeText(PartSpriteType::光影效果), "光影效果");
+  EXPECT_EQ(PartSpriteTypeText(static_cast<PartSpriteType>(34)), "34");
+  EXPECT_EQ(PartSpriteTypeText(static_cast<PartSpriteType>(-1)), "-1");
 }
 
 TEST(CharcterTypeTest, NamesAndValues) {

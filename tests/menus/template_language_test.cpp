@@ -2,6 +2,7 @@
 // templates' creation hooks, is in the game's one language: English.
 #include <gtest/gtest.h>
 
+#include "engine/core/utf8.h"
 #include "engine/res/template.h"
 #include "tests/menus/menus_fixture.h"
 
@@ -11,26 +12,11 @@ namespace {
 // The first code point of `text` from a script the English texts never use (CJK
 // ideographs, kana, hangul), or 0. Full-width punctuation is not a language.
 char32_t ForeignLetter(const std::string& text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    char32_t cp = c;
-    int len = 1;
-    if (c >= 0xF0 && i + 3 < text.size()) {
-      cp = ((c & 0x07u) << 18) | ((text[i + 1] & 0x3Fu) << 12) | ((text[i + 2] & 0x3Fu) << 6) |
-           (text[i + 3] & 0x3Fu);
-      len = 4;
-    } else if (c >= 0xE0 && i + 2 < text.size()) {
-      cp = ((c & 0x0Fu) << 12) | ((text[i + 1] & 0x3Fu) << 6) | (text[i + 2] & 0x3Fu);
-      len = 3;
-    } else if (c >= 0xC0 && i + 1 < text.size()) {
-      cp = ((c & 0x1Fu) << 6) | (text[i + 1] & 0x3Fu);
-      len = 2;
-    }
+  for (char32_t cp : engine::decodeUtf8(text)) {
     const bool foreign = (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x4DBF) ||
                          (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
                          (cp >= 0x20000 && cp <= 0x2FFFF);
     if (foreign) return cp;
-    i += len;
   }
   return 0;
 }
