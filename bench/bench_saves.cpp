@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -139,12 +138,8 @@ int main(int argc, char** argv) {
   MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  const auto ratio = [&](const char* a, const char* b) {
-    auto ia = collector.times.find(a), ib = collector.times.find(b);
-    if (ia == collector.times.end() || ib == collector.times.end() || ib->second <= 0) return -1.0;
-    return ia->second / ib->second;
-  };
-  std::printf("load_over_read=%.2f save_over_write=%.2f\n", ratio("BM_StartUp", "BM_ReadFiles"),
-              ratio("BM_SaveFile", "BM_WriteFlush"));
+  std::printf("load_over_read=%.2f save_over_write=%.2f\n",
+              collector.timeRatio("BM_StartUp", "BM_ReadFiles").value_or(-1.0),
+              collector.timeRatio("BM_SaveFile", "BM_WriteFlush").value_or(-1.0));
   return 0;
 }

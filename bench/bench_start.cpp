@@ -146,12 +146,7 @@ int main(int argc, char** argv) {
   MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  const auto none = collector.byArgs.find("0");
-  const auto many = collector.byArgs.find(std::to_string(kSaves));
-  const double ratio =
-      none != collector.byArgs.end() && many != collector.byArgs.end() && none->second > 0
-          ? many->second / none->second
-          : -1.0;
+  const double ratio = collector.argRatio(std::to_string(kSaves), "0").value_or(-1.0);
   std::printf("start_100_over_0=%.2f start_100_rss_mb=%ld\n", ratio,
               (gPeakKiB[kSaves] + 1023) / 1024);
   return 0;
