@@ -18,9 +18,7 @@
 #include <vector>
 
 #include "data/player/PlayerManager.h"
-#include "engine/codec/base64.h"
 #include "engine/codec/file_io.h"
-#include "engine/codec/png.h"
 #include "engine/codec/record.h"
 #include "engine/core/log.h"
 #include "median_collector.h"
@@ -42,17 +40,12 @@ struct Fixture {
     dir = fs::temp_directory_path() / ("charmaker_bench_saves_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    PlayerManager pm(dir.string());
-    for (int i = 0; i < kSaves; ++i) {
-      auto save = pm.CreateSave(static_cast<CharcterType>(1 + i % kCharacterCount));
-      save->charcterSpriteStr =
-          engine::base64Encode(*engine::encodePng(bench::DrawThumbnail(static_cast<unsigned>(i))));
-      thumbnailBytes += save->charcterSpriteStr.size();
-      if (!pm.CreateSaveFile(save)) std::abort();
-      if (i == 0) sample = save;
+    {
+      PlayerManager pm(dir.string());
+      const bench::SavedCreations made = bench::WriteSavedCreations(pm, kSaves);
+      sample = made.first;
+      thumbnailBytes = made.thumbnailBytes;
     }
-    pm.curSave = sample;
-    if (!pm.SavePlayerByBin()) std::abort();
     // What a start reads: the progress record and every save ("*.txt"); the previous
     // generation of the record ("data.txt.prev") is read only when the record is damaged.
     for (const std::string& name : engine::listFilesWithSuffix(dir.string(), ".txt"))
