@@ -1,6 +1,7 @@
 #pragma once
 // The options that this project's executables add to the engine's command line.
 #include <string>
+#include <string_view>
 
 #include "engine/platform/options.h"
 
@@ -23,10 +24,10 @@ inline void addSdkOption(engine::platform::CommandLine& cl, std::string& sdk) {
 inline void addServerOption(engine::platform::CommandLine& cl, std::string& server) {
   cl.add({"--server", "HOST:PORT", [&server](const std::string& v, std::string& err) {
             const std::size_t colon = v.rfind(':');
-            const std::string port = colon == std::string::npos ? "" : v.substr(colon + 1);
-            const bool digits = !port.empty() && port.size() <= 5 &&
-                                port.find_first_not_of("0123456789") == std::string::npos;
-            if (colon == 0 || !digits || std::stoi(port) < 1 || std::stoi(port) > 65535) {
+            long long port = 0;
+            if (colon == std::string::npos || colon == 0 || v.size() - colon - 1 > 5 ||
+                !engine::platform::parseWholeNumber(std::string_view(v).substr(colon + 1), 1, 65535,
+                                                    port)) {
               err = "--server takes HOST:PORT";
               return false;
             }

@@ -9,7 +9,6 @@
 #include <png.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,7 +114,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
   ShutDown();
-  const double png = collector.times["BM_PngEncode"];
-  std::printf("capture_over_png=%.2f\n", png > 0 ? collector.times["BM_Capture"] / png : 0.0);
+  std::printf("capture_over_png=%.2f\n",
+              collector.timeRatio("BM_Capture", "BM_PngEncode").value_or(0.0));
   return 0;
 }

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,15 +181,13 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::vector<double> growth = TheFixture()->growth;
   delete TheFixture();
-  const auto a = collector.times.find("BM_DownloadFile");
-  const auto b = collector.times.find("BM_CurlEasyDownload");
-  if (a == collector.times.end() || b == collector.times.end() || b->second <= 0 ||
-      growth.empty()) {
+  const auto ratio = collector.timeRatio("BM_DownloadFile", "BM_CurlEasyDownload");
+  if (!ratio || growth.empty()) {
     std::printf("download_over_curl=nan download_rss_growth_mb=nan\n");
     return 1;
   }
   std::sort(growth.begin(), growth.end());
-  std::printf("download_over_curl=%.2f download_rss_growth_mb=%.1f\n", a->second / b->second,
+  std::printf("download_over_curl=%.2f download_rss_growth_mb=%.1f\n", *ratio,
               growth[growth.size() / 2]);
   return 0;
 }

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,12 +155,11 @@ int main(int argc, char** argv) {
   MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  const auto a = collector.times.find("BM_NetworkSignedRequests");
-  const auto b = collector.times.find("BM_CurlEasyLoop");
-  if (a == collector.times.end() || b == collector.times.end() || b->second <= 0) {
+  const auto ratio = collector.timeRatio("BM_NetworkSignedRequests", "BM_CurlEasyLoop");
+  if (!ratio) {
     std::printf("request_over_curl=nan\n");
     return 1;
   }
-  std::printf("request_over_curl=%.2f\n", a->second / b->second);
+  std::printf("request_over_curl=%.2f\n", *ratio);
   return 0;
 }

@@ -12,16 +12,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "data/player/PlayerManager.h"
-#include "engine/codec/base64.h"
 #include "engine/codec/file_io.h"
-#include "engine/codec/png.h"
 #include "engine/codec/record.h"
 #include "engine/core/log.h"
 #include "median_collector.h"
@@ -43,17 +40,12 @@ struct Fixture {
     dir = fs::temp_directory_path() / ("charmaker_bench_saves_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    PlayerManager pm(dir.string());
-    for (int i = 0; i < kSaves; ++i) {
-      auto save = pm.CreateSave(static_cast<CharcterType>(1 + i % kCharacterCount));
-      save->charcterSpriteStr =
-          engine::base64Encode(*engine::encodePng(bench::DrawThumbnail(static_cast<unsigned>(i))));
-      thumbnailBytes += save->charcterSpriteStr.size();
-      if (!pm.CreateSaveFile(save)) std::abort();
-      if (i == 0) sample = save;
+    {
+      PlayerManager pm(dir.string());
+      const bench::SavedCreations made = bench::WriteSavedCreations(pm, kSaves);
+      sample = made.first;
+      thumbnailBytes = made.thumbnailBytes;
     }
-    pm.curSave = sample;
-    if (!pm.SavePlayerByBin()) std::abort();
     // What a start reads: the progress record and every save ("*.txt"); the previous
     // generation of the record ("data.txt.prev") is read only when the record is damaged.
     for (const std::string& name : engine::listFilesWithSuffix(dir.string(), ".txt"))
@@ -139,12 +131,8 @@ int main(int argc, char** argv) {
   MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  const auto ratio = [&](const char* a, const char* b) {
-    auto ia = collector.times.find(a), ib = collector.times.find(b);
-    if (ia == collector.times.end() || ib == collector.times.end() || ib->second <= 0) return -1.0;
-    return ia->second / ib->second;
-  };
-  std::printf("load_over_read=%.2f save_over_write=%.2f\n", ratio("BM_StartUp", "BM_ReadFiles"),
-              ratio("BM_SaveFile", "BM_WriteFlush"));
+  std::printf("load_over_read=%.2f save_over_write=%.2f\n",
+              collector.timeRatio("BM_StartUp", "BM_ReadFiles").value_or(-1.0),
+              collector.timeRatio("BM_SaveFile", "BM_WriteFlush").value_or(-1.0));
   return 0;
 }

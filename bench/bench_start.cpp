@@ -24,8 +24,6 @@
 #include <vector>
 
 #include "data/player/PlayerManager.h"
-#include "engine/codec/base64.h"
-#include "engine/codec/png.h"
 #include "engine/core/log.h"
 #include "median_collector.h"
 #include "thumbnail_art.h"
@@ -80,17 +78,7 @@ struct Fixture {
     fs::create_directories(Folder(kSaves));
     {
       PlayerManager pm(Folder(kSaves).string());
-      PlayerManager::SavePtr first;
-      for (int i = 0; i < kSaves; ++i) {
-        auto save = pm.CreateSave(static_cast<CharcterType>(1 + i % kCharacterCount));
-        const auto png = engine::encodePng(bench::DrawThumbnail(static_cast<unsigned>(i)));
-        if (!png) std::abort();
-        save->charcterSpriteStr = engine::base64Encode(std::span<const std::uint8_t>(*png));
-        if (!pm.CreateSaveFile(save)) std::abort();
-        if (!first) first = save;
-      }
-      pm.curSave = first;
-      if (!pm.SavePlayerByBin()) std::abort();
+      bench::WriteSavedCreations(pm, kSaves);
     }
     // The first start of a folder writes what every later start finds.
     for (int saves : {0, kSaves}) ok = ok && RunGame(Folder(saves)).seconds >= 0;
@@ -146,12 +134,7 @@ int main(int argc, char** argv) {
   MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  const auto none = collector.byArgs.find("0");
-  const auto many = collector.byArgs.find(std::to_string(kSaves));
-  const double ratio =
-      none != collector.byArgs.end() && many != collector.byArgs.end() && none->second > 0
-          ? many->second / none->second
-          : -1.0;
+  const double ratio = collector.argRatio(std::to_string(kSaves), "0").value_or(-1.0);
   std::printf("start_100_over_0=%.2f start_100_rss_mb=%ld\n", ratio,
               (gPeakKiB[kSaves] + 1023) / 1024);
   return 0;

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,24 @@ class MedianCollector : public benchmark::ConsoleReporter {
     }
     ConsoleReporter::ReportRuns(runs);
   }
+
+  // The median of `a` over the median of `b`, by function name (timeRatio) or by
+  // argument text (argRatio); nothing when either has no median or b's is 0 or less.
+  std::optional<double> timeRatio(const std::string& a, const std::string& b) const {
+    return ratio(times, a, b);
+  }
+  std::optional<double> argRatio(const std::string& a, const std::string& b) const {
+    return ratio(byArgs, a, b);
+  }
+
   std::map<std::string, double> times;
   std::map<std::string, double> byArgs;
+
+ private:
+  static std::optional<double> ratio(const std::map<std::string, double>& medians,
+                                     const std::string& a, const std::string& b) {
+    const auto ia = medians.find(a), ib = medians.find(b);
+    if (ia == medians.end() || ib == medians.end() || ib->second <= 0) return std::nullopt;
+    return ia->second / ib->second;
+  }
 };

@@ -1,12 +1,18 @@
 #pragma once
-// A thumbnail drawn like a character picture, for the benchmarks that need saved
-// creations: a gradient background with a pattern, then soft-edged ellipses (body,
-// head, hair, eyes) in flat colours. 870 x 811, deterministic for a seed.
+// Saved creations for the benchmarks that need them. DrawThumbnail: a thumbnail drawn
+// like a character picture, a gradient background with a pattern, then soft-edged
+// ellipses (body, head, hair, eyes) in flat colours; 870 x 811, deterministic for a
+// seed. WriteSavedCreations: a folder of saves with such thumbnails.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <random>
+#include <span>
 
 #include "data/player/PlayerManager.h"
+#include "engine/codec/base64.h"
+#include "engine/codec/png.h"
 #include "engine/core/image.h"
 
 namespace bench {
@@ -57,6 +63,30 @@ inline engine::Image DrawThumbnail(unsigned seed) {
     }
   }
   return img;
+}
+
+struct SavedCreations {
+  PlayerManager::SavePtr first;    // the current creation of the progress record
+  std::size_t thumbnailBytes = 0;  // the Base64 text of every thumbnail
+};
+
+// Writes `count` saves through `pm` into its folder, save i of character 1 + i % 5 with
+// the thumbnail DrawThumbnail(i) as Base64 PNG, then the progress record with the first
+// save as the current creation. Aborts when a step fails.
+inline SavedCreations WriteSavedCreations(PlayerManager& pm, int count) {
+  SavedCreations out;
+  for (int i = 0; i < count; ++i) {
+    auto save = pm.CreateSave(static_cast<CharcterType>(1 + i % kCharacterCount));
+    const auto png = engine::encodePng(DrawThumbnail(static_cast<unsigned>(i)));
+    if (!png) std::abort();
+    save->charcterSpriteStr = engine::base64Encode(std::span<const std::uint8_t>(*png));
+    out.thumbnailBytes += save->charcterSpriteStr.size();
+    if (!pm.CreateSaveFile(save)) std::abort();
+    if (!out.first) out.first = save;
+  }
+  pm.curSave = out.first;
+  if (!pm.SavePlayerByBin()) std::abort();
+  return out;
 }
 
 }  // namespace bench

@@ -101,10 +101,7 @@ Check StartAndCheck(const e2e::TempDir& dir, const std::string& data) {
     ++c.saves;
   }
   // Every slot file is listed in the saved-creations list.
-  const std::string dump = [&] {
-    auto b = engine::readFile(tree);
-    return b ? std::string(b->begin(), b->end()) : std::string();
-  }();
+  const std::string dump = e2e::readText(tree);
   std::size_t listed = 0;
   for (auto at = dump.find(" ArchiveItem ["); at != std::string::npos;
        at = dump.find(" ArchiveItem [", at + 1))

@@ -10,7 +10,6 @@
 
 #include "e2e_support.h"
 #include "engine/codec/file_io.h"
-#include "engine/codec/png.h"
 
 namespace {
 
@@ -22,12 +21,6 @@ const std::string kRidad = "UICanvas/UICreate/BG/Scroll View/Viewport/Content/Ri
 std::string CreateAndShoot(const std::string& shot) {
   return "frames 3\ntap " + kRidad + "\nwait 3\nexpect-inactive UICanvas/UICreate\n" +
          "screenshot " + shot + "\nquit\n";
-}
-
-engine::Image ReadPng(const std::string& path) {
-  auto bytes = engine::readFile(path, 64u << 20);
-  auto img = bytes ? engine::decodePng(*bytes) : std::nullopt;
-  return img ? *img : engine::Image();
 }
 
 fs::path PackagedBundles() { return fs::path(CHARMAKER_EXE).parent_path() / "package" / "assets"; }
@@ -61,8 +54,8 @@ TEST(DataFolder, DamagedDownloadedBundlesFallBackToThePackagedOnes) {
         << damaged.output;
   }
   // The chooser's icons and the character look exactly as with the packaged bundles.
-  const engine::Image a = ReadPng(dir.file("clean.png"));
-  const engine::Image b = ReadPng(dir.file("damaged.png"));
+  const engine::Image a = e2e::readPng(dir.file("clean.png")).value_or(engine::Image());
+  const engine::Image b = e2e::readPng(dir.file("damaged.png")).value_or(engine::Image());
   ASSERT_EQ(a.width, 1080);
   EXPECT_TRUE(a.rgba == b.rgba);
 

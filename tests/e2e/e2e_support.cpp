@@ -6,7 +6,9 @@
 
 #include <fstream>
 #include <random>
-#include <sstream>
+
+#include "engine/codec/file_io.h"
+#include "engine/codec/png.h"
 
 extern char** environ;
 
@@ -62,6 +64,17 @@ TempDir::~TempDir() {
 void writeText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+std::string readText(const std::string& path) {
+  auto bytes = engine::readFile(path);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+std::optional<engine::Image> readPng(const std::string& path) {
+  auto bytes = engine::readFile(path);
+  if (!bytes) return std::nullopt;
+  return engine::decodePng(*bytes);
 }
 
 }  // namespace e2e

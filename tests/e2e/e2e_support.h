@@ -1,8 +1,11 @@
 #pragma once
 // Runs the game executable and reads what it left behind.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/image.h"
 
 namespace e2e {
 
@@ -29,5 +32,9 @@ class TempDir {
 };
 
 void writeText(const std::string& path, const std::string& text);
+// The whole content of a file as text; "" when it cannot be read.
+std::string readText(const std::string& path);
+// A PNG file decoded; nothing when it cannot be read or decoded.
+std::optional<engine::Image> readPng(const std::string& path);
 
 }  // namespace e2e

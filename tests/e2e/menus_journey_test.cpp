@@ -15,23 +15,11 @@
 
 #include "e2e_support.h"
 #include "engine/codec/base64.h"
-#include "engine/codec/file_io.h"
 #include "engine/codec/png.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<engine::Image> ReadPng(const std::string& path) {
-  auto bytes = engine::readFile(path, 64u << 20);
-  if (!bytes) return std::nullopt;
-  return engine::decodePng(*bytes);
-}
-
-std::string ReadText(const std::string& path) {
-  auto bytes = engine::readFile(path, 64u << 20);
-  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
 
 // The record strings of a slot file hold the display name first and the thumbnail's
 // Base64 PNG text; both are read out by their tag (0x06, u32 length, bytes).
@@ -218,7 +206,7 @@ TEST(MenusJourney, SlotsPhotoStoreAndNoAdsSurviveARestart) {
   ASSERT_EQ(run.status, 0) << run.output;
 
   // Name1.txt: renamed, with a thumbnail of 870 x 811 that is the screen's model window.
-  const std::string name1 = ReadText(data + "/Name1.txt");
+  const std::string name1 = e2e::readText(data + "/Name1.txt");
   ASSERT_FALSE(name1.empty());
   EXPECT_EQ(SaveName(name1), "AB");
   auto png = engine::base64Decode(ThumbnailText(name1));
@@ -227,7 +215,7 @@ TEST(MenusJourney, SlotsPhotoStoreAndNoAdsSurviveARestart) {
   ASSERT_TRUE(thumbnail);
   ASSERT_EQ(thumbnail->width, 870);
   ASSERT_EQ(thumbnail->height, 811);
-  auto screen = ReadPng(d + "photo_mode.png");
+  auto screen = e2e::readPng(d + "photo_mode.png");
   ASSERT_TRUE(screen);
   ASSERT_EQ(screen->width, 1080);
   EXPECT_TRUE(Crop(*screen, 105, 229, 870, 811) == *thumbnail);
@@ -245,31 +233,31 @@ TEST(MenusJourney, SlotsPhotoStoreAndNoAdsSurviveARestart) {
   const std::string photoName = photos[0].filename().string();
   EXPECT_EQ(photoName.rfind("image" + std::to_string(local.tm_year + 1900), 0), 0u) << photoName;
   EXPECT_EQ(photos[0].extension(), ".png");
-  auto photo = ReadPng(photos[0].string());
+  auto photo = e2e::readPng(photos[0].string());
   ASSERT_TRUE(photo);
   EXPECT_EQ(photo->width, 870);
   EXPECT_EQ(photo->height, 811);
   EXPECT_FALSE(*photo == *thumbnail);  // the Recolor filter acts on the photo
 
   // The list's labels, the rename, and the store's price before and after.
-  EXPECT_EQ(TextAfter(ReadText(d + "tree_list.txt"), " ArchiveItem [", "Name"), "Name1");
-  EXPECT_EQ(TextAfter(ReadText(d + "tree_renamed.txt"), " ArchiveItem [", "Name"), "AB");
-  EXPECT_EQ(TextAfter(ReadText(d + "tree_shop.txt"), "ShopItem_Rerer", "Money"), "$4.99");
-  EXPECT_EQ(TextAfter(ReadText(d + "tree_bought.txt"), "ShopItem_Rerer", "Money"), "Owned");
+  EXPECT_EQ(TextAfter(e2e::readText(d + "tree_list.txt"), " ArchiveItem [", "Name"), "Name1");
+  EXPECT_EQ(TextAfter(e2e::readText(d + "tree_renamed.txt"), " ArchiveItem [", "Name"), "AB");
+  EXPECT_EQ(TextAfter(e2e::readText(d + "tree_shop.txt"), "ShopItem_Rerer", "Money"), "$4.99");
+  EXPECT_EQ(TextAfter(e2e::readText(d + "tree_bought.txt"), "ShopItem_Rerer", "Money"), "Owned");
 
   // The second creation was Name2 and left with its item; Rerer took the free name.
-  const std::string two = ReadText(d + "tree_two.txt");
-  const std::string deleted = ReadText(d + "tree_deleted.txt");
+  const std::string two = e2e::readText(d + "tree_two.txt");
+  const std::string deleted = e2e::readText(d + "tree_deleted.txt");
   EXPECT_EQ(Count(two, " ArchiveItem ["), 2) << two;
   EXPECT_EQ(Count(deleted, " ArchiveItem ["), 1) << deleted;
-  const std::string name2 = ReadText(data + "/Name2.txt");
+  const std::string name2 = e2e::readText(data + "/Name2.txt");
   EXPECT_EQ(SaveCharacter(name2), 3);  // Rerer, created after the purchase
   EXPECT_FALSE(fs::exists(data + "/Name3.txt"));
 
   // No ads: the banner overlay is gone.
-  const std::string noads = ReadText(d + "tree_noads.txt");
+  const std::string noads = e2e::readText(d + "tree_noads.txt");
   EXPECT_EQ(noads.find("overlay sdk.banner [visible]"), std::string::npos) << noads;
-  const std::string journal1 = ReadText(d + "journal1.txt");
+  const std::string journal1 = e2e::readText(d + "journal1.txt");
   EXPECT_NE(journal1.find("CreateBanner"), std::string::npos) << journal1;
   EXPECT_NE(journal1.find("ClearBanner"), std::string::npos) << journal1;
   // Every line ends with the game time and the thread; the purchase's listener by role.
@@ -296,7 +284,7 @@ TEST(MenusJourney, SlotsPhotoStoreAndNoAdsSurviveARestart) {
       e2e::runGame({"--headless", "--data-dir", data, "--sdk", "scripted:" + dir.file("sdk2.json"),
                     "--script", dir.file("restart.txt")});
   ASSERT_EQ(again.status, 0) << again.output;
-  const std::string restart = ReadText(d + "tree_restart.txt");
+  const std::string restart = e2e::readText(d + "tree_restart.txt");
   EXPECT_EQ(Count(restart, " ArchiveItem ["), 2) << restart;
   // The same saved creations: the list's labels, in any order.
   std::vector<std::string> labels;
@@ -306,11 +294,11 @@ TEST(MenusJourney, SlotsPhotoStoreAndNoAdsSurviveARestart) {
   std::sort(labels.begin(), labels.end());
   EXPECT_EQ(labels, (std::vector<std::string>{"AB", "Name2"})) << restart;
   EXPECT_EQ(restart.find("overlay sdk.banner [visible]"), std::string::npos) << restart;
-  const std::string journal2 = ReadText(d + "journal2.txt");
+  const std::string journal2 = e2e::readText(d + "journal2.txt");
   EXPECT_NE(journal2.find("GetInitState"), std::string::npos) << journal2;
   EXPECT_EQ(journal2.find("CreateBanner"), std::string::npos) << journal2;
-  auto before = ReadPng(d + "before_restart.png");
-  auto after = ReadPng(d + "after_restart.png");
+  auto before = e2e::readPng(d + "before_restart.png");
+  auto after = e2e::readPng(d + "after_restart.png");
   ASSERT_TRUE(before && after);
   EXPECT_TRUE(Crop(*before, 105, 229, 870, 811) == Crop(*after, 105, 229, 870, 811));
   unsetenv("XDG_PICTURES_DIR");

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "e2e_support.h"
-#include "engine/codec/file_io.h"
-#include "engine/codec/png.h"
 #include "engine/core/image.h"
 
 namespace {
@@ -25,12 +23,6 @@ constexpr int kBoardLeft = 315, kBoardTop = 5;  // image pixels (rows from the t
 
 e2e::RunResult runScene(const std::vector<std::string>& args) {
   return e2e::runProgram(MINIGAMES_EXE, args);
-}
-
-std::optional<engine::Image> readPng(const std::string& path) {
-  auto bytes = engine::readFile(path);
-  if (!bytes) return std::nullopt;
-  return engine::decodePng(*bytes);
 }
 
 fs::path packagedPicture() {
@@ -47,7 +39,7 @@ std::optional<engine::Image> scattered(e2e::TempDir& dir, int seed) {
   auto r =
       runScene({"--headless", "--seed", std::to_string(seed), "--script", dir.file("scatter.txt")});
   EXPECT_EQ(r.status, 0) << r.output;
-  return readPng(shot);
+  return e2e::readPng(shot);
 }
 
 TEST(MinigamesJigsaw, DraggingEveryPieceToItsSlotSolvesItAndShowsThePicture) {
@@ -72,8 +64,8 @@ TEST(MinigamesJigsaw, DraggingEveryPieceToItsSlotSolvesItAndShowsThePicture) {
   auto r = runScene({"--headless", "--seed", "11", "--script", dir.file("solve.txt")});
   ASSERT_EQ(r.status, 0) << r.output;
 
-  auto shot = readPng(dir.file("solved.png"));
-  auto picture = readPng(packagedPicture().string());
+  auto shot = e2e::readPng(dir.file("solved.png"));
+  auto picture = e2e::readPng(packagedPicture().string());
   ASSERT_TRUE(shot && picture) << packagedPicture();
   ASSERT_EQ(picture->width, 3 * kTile);
   int worst = 0;
@@ -104,7 +96,7 @@ TEST(MinigamesJigsaw, TheWindowShowsTheScatteredPieces) {
                    "LSAN_OPTIONS=detect_leaks=0", MINIGAMES_EXE, "--size", "1080x1920", "--seed",
                    "11", "--script", dir.file("w.txt")});
   ASSERT_EQ(w.status, 0) << w.output;
-  auto window = readPng(dir.file("window.png"));
+  auto window = e2e::readPng(dir.file("window.png"));
   auto headless = scattered(dir, 11);
   ASSERT_TRUE(window && headless);
   EXPECT_TRUE(*window == *headless) << "the window's frame differs from the headless one";

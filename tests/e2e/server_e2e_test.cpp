@@ -1,13 +1,8 @@
 // The game against the game server's stand-in, both as executables: charmaker-server on
 // a free loopback port, charmaker --headless --server 127.0.0.1:PORT with the same key.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,18 +11,9 @@
 #include "e2e_support.h"
 #include "standin_process.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr const char* kKey = "e2e-Key_0123456789xyz";  // 21 characters
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 using ServerProcess = e2e::StandInServer;
 
@@ -74,9 +60,9 @@ GameRun PlayAgainst(const std::string& name, const std::string& config) {
   server.Stop();
   run.status = game.status;
   run.output = game.output;
-  run.tree = ReadText(d + "tree.txt");
-  run.sdkJournal = ReadText(d + "sdk.txt");
-  run.serverJournal = ReadText(d + "server.jsonl");
+  run.tree = e2e::readText(d + "tree.txt");
+  run.sdkJournal = e2e::readText(d + "sdk.txt");
+  run.serverJournal = e2e::readText(d + "server.jsonl");
   return run;
 }
 
@@ -158,7 +144,7 @@ TEST(ServerEndToEnd, WithoutAKeyTheGameSendsNothing) {
   unsetenv("CHARMAKER_SERVERSCHEME");
   server.Stop();
   ASSERT_EQ(game.status, 0) << game.output;
-  EXPECT_EQ(ReadText(d + "server.jsonl"), "");
+  EXPECT_EQ(e2e::readText(d + "server.jsonl"), "");
   EXPECT_NE(game.output.find("signKey"), std::string::npos);
 }
 

@@ -4,14 +4,9 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -20,10 +15,7 @@
 #include "e2e_support.h"
 #include "engine/codec/form.h"
 #include "engine/codec/json.h"
-#include "engine/codec/png.h"
 #include "standin_process.h"
-
-extern char** environ;
 
 namespace {
 
@@ -33,13 +25,6 @@ constexpr const char* kKey = "e2e-Key_scene56789xyz";  // 21 characters
 constexpr const char* kGuestKey = "e2e-guest-password-key";
 constexpr const char* kGuestId = "desktop-guest-0001";  // the desktop SDK's guest
 constexpr const char* kPassword = "s3cret-pass";
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string HmacHex(const std::string& key, const std::string& text) {
   unsigned char out[EVP_MAX_MD_SIZE];
@@ -120,7 +105,7 @@ SceneRun RunScene(e2e::TempDir& dir, const std::string& scene, const std::string
   server.Stop();
   run.status = r.status;
   run.output = r.output;
-  run.journal = ReadText(d + "server.jsonl");
+  run.journal = e2e::readText(d + "server.jsonl");
   return run;
 }
 
@@ -130,7 +115,8 @@ std::vector<std::string> FilesHolding(const std::string& dir, const std::string&
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
        it.increment(ec)) {
-    if (it->is_regular_file() && ReadText(it->path().string()).find(needle) != std::string::npos)
+    if (it->is_regular_file() &&
+        e2e::readText(it->path().string()).find(needle) != std::string::npos)
       out.push_back(it->path().string());
   }
   return out;
@@ -206,9 +192,7 @@ TEST(ServerTestScene, TheNetworkSceneButtonsSignInSaveRankAndDownload) {
   EXPECT_NE(ranges.back(), "bytes=0-327680");
   EXPECT_EQ(fs::file_size(run.dataDir + "/sample.bin"), 327680u);
   // The grid shows the bundle's pictures: the first slot is no longer plain white.
-  auto bytes = ReadText(d + "grid.png");
-  auto png = engine::decodePng(std::span<const std::uint8_t>(
-      reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  auto png = e2e::readPng(d + "grid.png");
   ASSERT_TRUE(png);
   const std::uint8_t* px = png->pixel(115, 702);
   EXPECT_FALSE(px[0] > 240 && px[1] > 240 && px[2] > 240);
