@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
 #include <unordered_map>
 
@@ -74,17 +73,6 @@ b2BodyType toBox2D(BodyType2D t) {
 }
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
-template <class F>
-void guardedCall(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    logException(std::string(what) + ": " + e.what());
-  } catch (...) {
-    logException(std::string(what) + ": unknown exception");
-  }
-}
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -67,17 +66,6 @@ bool chainContains(SceneObject* from, const SceneObject* target) {
 void collectObjects(SceneObject* o, std::unordered_set<const SceneObject*>& out) {
   out.insert(o);
   for (int i = 0; i < o->childCount(); ++i) collectObjects(o->child(i), out);
-}
-
-template <class F>
-void guardedCall(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    logException(std::string(what) + ": " + e.what());
-  } catch (...) {
-    logException(std::string(what) + ": unknown exception");
-  }
 }
 
 }  // namespace
