@@ -379,15 +379,15 @@ void Scene::step(float dt) {
   ++frame_;
   GameTime::publish(time_);
 
-  auto runHooks = [&](FramePhase phase) {
+  auto runHooks = [&](FramePhase phase, const char* what, float hookDt) {
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
       if (hooks_[i].phase != phase) continue;
       auto fn = hooks_[i].fn;
-      guardedCall("frame hook", [&] { fn(dt); });
+      guardedCall(what, [&] { fn(hookDt); });
     }
   };
 
-  runHooks(FramePhase::Input);
+  runHooks(FramePhase::Input, "frame hook", dt);
   runStarts();
 
   fixedAccumulator_ += dt;
@@ -402,11 +402,7 @@ void Scene::step(float dt) {
       if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
       guardedCall("onFixedStep", [&] { c->onFixedStep(); });
     }
-    for (std::size_t i = 0; i < hooks_.size(); ++i) {
-      if (hooks_[i].phase != FramePhase::FixedStep) continue;
-      auto fn = hooks_[i].fn;
-      guardedCall("fixed-step hook", [&] { fn(kFixedStep); });
-    }
+    runHooks(FramePhase::FixedStep, "fixed-step hook", kFixedStep);
   }
   if (steps == 10) fixedAccumulator_ = 0;
   delta_ = dt;
@@ -422,8 +418,8 @@ void Scene::step(float dt) {
   }
   runTasks();
   runInvokes();
-  runHooks(FramePhase::Tweens);
-  runHooks(FramePhase::Late);
+  runHooks(FramePhase::Tweens, "frame hook", dt);
+  runHooks(FramePhase::Late, "frame hook", dt);
   runDestroys();
   std::erase(components_, nullptr);
   pumpLog();
