@@ -189,38 +189,31 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::
     }
     return static_cast<std::int64_t>(got);
   };
-  std::vector<std::uint8_t> out;
+  // The header (when checked) is read first, before the body's buffer is allocated.
+  std::uint8_t head[256];
   std::size_t got = 0;
   if (check.accept) {
-    std::uint8_t head[256];
     const std::size_t want = std::min<std::uint64_t>({check.headerSize, size, sizeof head});
     const std::int64_t r = readUpTo(head, want);
     if (r < 0) {
       setErr(err, sysErr("cannot read", path));
       return std::nullopt;
     }
+    got = static_cast<std::size_t>(r);
     std::string why;
-    if (!check.accept(std::span<const std::uint8_t>(head, static_cast<std::size_t>(r)), size,
-                      why)) {
+    if (!check.accept(std::span<const std::uint8_t>(head, got), size, why)) {
       setErr(err, path + ": " + why);
       return std::nullopt;
     }
-    try {
-      out.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-      setErr(err, "out of memory reading " + path);
-      return std::nullopt;
-    }
-    std::copy(head, head + r, out.begin());
-    got = static_cast<std::size_t>(r);
-  } else {
-    try {
-      out.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-      setErr(err, "out of memory reading " + path);
-      return std::nullopt;
-    }
   }
+  std::vector<std::uint8_t> out;
+  try {
+    out.resize(static_cast<std::size_t>(size));
+  } catch (const std::bad_alloc&) {
+    setErr(err, "out of memory reading " + path);
+    return std::nullopt;
+  }
+  std::copy(head, head + got, out.begin());
   const std::int64_t r = readUpTo(out.data() + got, out.size() - got);
   if (r < 0) {
     setErr(err, sysErr("cannot read", path));

@@ -1,6 +1,6 @@
 #include "engine/codec/json.h"
 
-#include <limits>
+#include "engine/core/json_number.h"
 
 namespace engine {
 namespace {
@@ -72,22 +72,14 @@ bool jsonGetBool(const Json& obj, std::string_view key, bool def) {
 
 std::int64_t jsonGetInt64(const Json& obj, std::string_view key, std::int64_t def) {
   const Json* v = jsonMember(obj, key);
-  if (!v) return def;
-  if (v->is_number_unsigned()) {
-    const auto u = v->get<std::uint64_t>();
-    return u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
-               ? def
-               : static_cast<std::int64_t>(u);
-  }
-  return v->is_number_integer() ? v->get<std::int64_t>() : def;
+  if (!v || !v->is_number_integer()) return def;
+  return jsonNumber<std::int64_t>(*v).value_or(def);
 }
 
 int jsonGetInt(const Json& obj, std::string_view key, int def) {
   const Json* v = jsonMember(obj, key);
   if (!v || !v->is_number_integer()) return def;
-  const std::int64_t wide = jsonGetInt64(obj, key, std::numeric_limits<std::int64_t>::min());
-  if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) return def;
-  return static_cast<int>(wide);
+  return jsonNumber<int>(*v).value_or(def);
 }
 
 double jsonGetDouble(const Json& obj, std::string_view key, double def) {

@@ -6,6 +6,7 @@
 // thread that logged it (one frame a line, innermost first, where the platform can
 // walk the stack; empty otherwise) unless the caller gives one.
 // Every message also goes to stderr unless that is switched off.
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,19 @@ inline void logInfo(std::string_view text) { log(LogType::Log, text); }
 inline void logWarning(std::string_view text) { log(LogType::Warning, text); }
 inline void logError(std::string_view text) { log(LogType::Error, text); }
 inline void logException(std::string_view text) { log(LogType::Exception, text); }
+
+// Runs `f`; an exception it throws goes no further and is logged as an Exception
+// "<what>: <its message>" ("<what>: unknown exception" for one that is no std::exception).
+template <class F>
+void guardedCall(std::string_view what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    logException(std::string(what) + ": " + e.what());
+  } catch (...) {
+    logException(std::string(what) + ": unknown exception");
+  }
+}
 
 // Returns an id for unsubscribe.
 int subscribeLog(LogSubscriber subscriber);

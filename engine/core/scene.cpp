@@ -1,7 +1,6 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "engine/core/game_time.h"
 #include "engine/core/log.h"
@@ -10,17 +9,6 @@
 namespace engine {
 namespace {
 Scene* g_current = nullptr;
-
-template <class F>
-void guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    log(LogType::Exception, std::string(what) + ": " + e.what());
-  } catch (...) {
-    log(LogType::Exception, std::string(what) + ": unknown exception");
-  }
-}
 }  // namespace
 
 Scene::Scene() { g_current = this; }
@@ -143,7 +131,7 @@ void Scene::destroyNow(SceneObject* o) {
     for (auto& c : x->components_) {
       if (c->destroyed_) continue;
       c->destroyed_ = true;
-      if (c->created_) guarded("onDestroy", [&] { c->onDestroy(); });
+      if (c->created_) guardedCall("onDestroy", [&] { c->onDestroy(); });
       forgetComponent(c.get());
     }
   for (auto* x : all) notifyDestroyed(x);
@@ -183,7 +171,7 @@ void Scene::createComponent(Component* c) {
   c->order_ = ++counter;
   components_.push_back(c);
   c->created_ = true;
-  guarded("onCreate", [&] { c->onCreate(); });
+  guardedCall("onCreate", [&] { c->onCreate(); });
   if (!c->destroyed_ && c->enabled_ && c->object_ && c->object_->activeInHierarchy())
     notifyEnable(c);
 }
@@ -193,7 +181,7 @@ void Scene::componentEnabledChanged(Component*) {}
 void Scene::notifyEnable(Component* c) {
   if (!c->created_ || c->enableNotified_ || c->destroyed_) return;
   c->enableNotified_ = true;
-  guarded("onEnable", [&] { c->onEnable(); });
+  guardedCall("onEnable", [&] { c->onEnable(); });
   if (!c->started_ &&
       std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end())
     pendingStart_.push_back(c);
@@ -203,7 +191,7 @@ void Scene::notifyDisable(Component* c) {
   if (!c->enableNotified_) return;
   c->enableNotified_ = false;
   stopTasks(c);
-  guarded("onDisable", [&] { c->onDisable(); });
+  guardedCall("onDisable", [&] { c->onDisable(); });
 }
 
 TaskHandle Scene::startTask(Component* owner, Task task) {
@@ -212,7 +200,7 @@ TaskHandle Scene::startTask(Component* owner, Task task) {
   h->owner = owner;
   if (!h->top) return h;
   // A task runs at once up to its first wait.
-  guarded("task", [&] { stepTask(*h, time_, frame_); });
+  guardedCall("task", [&] { stepTask(*h, time_, frame_); });
   if (h->running) tasks_.push_back({owner, h});
   return h;
 }
@@ -300,13 +288,13 @@ void Scene::removeDestroyListener(int id) {
 void Scene::notifyDestroyed(const void* gone) {
   for (std::size_t i = 0; i < destroyListeners_.size(); ++i) {
     auto fn = destroyListeners_[i].second;
-    guarded("destroy listener", [&] { fn(gone); });
+    guardedCall("destroy listener", [&] { fn(gone); });
   }
 }
 
 void Scene::addAfterLoadHook(std::function<void()> hook) {
   if (loaded_) {
-    guarded("after-load hook", hook);
+    guardedCall("after-load hook", hook);
     return;
   }
   afterLoad_.push_back(std::move(hook));
@@ -316,7 +304,7 @@ void Scene::notifyLoaded() {
   if (loaded_) return;
   loaded_ = true;
   auto hooks = std::move(afterLoad_);
-  for (auto& h : hooks) guarded("after-load hook", h);
+  for (auto& h : hooks) guardedCall("after-load hook", h);
 }
 
 void Scene::runStarts() {
@@ -326,7 +314,7 @@ void Scene::runStarts() {
     Component* c = pendingStart_[i];
     if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
-    guarded("onStart", [&] { c->onStart(); });
+    guardedCall("onStart", [&] { c->onStart(); });
   }
   std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_; });
 }
@@ -336,7 +324,7 @@ void Scene::runTasks() {
   for (std::size_t i = 0; i < n && i < tasks_.size(); ++i) {
     auto entry = tasks_[i];
     if (!entry.handle->running) continue;
-    guarded("task", [&] { stepTask(*entry.handle, time_, frame_); });
+    guardedCall("task", [&] { stepTask(*entry.handle, time_, frame_); });
   }
   std::erase_if(tasks_, [](auto& t) { return !t.handle->running; });
 }
@@ -354,7 +342,7 @@ void Scene::runInvokes() {
   for (auto& e : due) {
     // A component destroyed by an earlier call of this batch has been forgotten.
     if (std::find(components_.begin(), components_.end(), e.owner) == components_.end()) continue;
-    guarded("invoke", [&] { e.owner->callOperation(e.name); });
+    guardedCall("invoke", [&] { e.owner->callOperation(e.name); });
   }
 }
 
@@ -391,15 +379,15 @@ void Scene::step(float dt) {
   ++frame_;
   GameTime::publish(time_);
 
-  auto runHooks = [&](FramePhase phase) {
+  auto runHooks = [&](FramePhase phase, const char* what, float hookDt) {
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
       if (hooks_[i].phase != phase) continue;
       auto fn = hooks_[i].fn;
-      guarded("frame hook", [&] { fn(dt); });
+      guardedCall(what, [&] { fn(hookDt); });
     }
   };
 
-  runHooks(FramePhase::Input);
+  runHooks(FramePhase::Input, "frame hook", dt);
   runStarts();
 
   fixedAccumulator_ += dt;
@@ -412,13 +400,9 @@ void Scene::step(float dt) {
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
       if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-      guarded("onFixedStep", [&] { c->onFixedStep(); });
+      guardedCall("onFixedStep", [&] { c->onFixedStep(); });
     }
-    for (std::size_t i = 0; i < hooks_.size(); ++i) {
-      if (hooks_[i].phase != FramePhase::FixedStep) continue;
-      auto fn = hooks_[i].fn;
-      guarded("fixed-step hook", [&] { fn(kFixedStep); });
-    }
+    runHooks(FramePhase::FixedStep, "fixed-step hook", kFixedStep);
   }
   if (steps == 10) fixedAccumulator_ = 0;
   delta_ = dt;
@@ -429,13 +413,13 @@ void Scene::step(float dt) {
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
       if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-      guarded("onFrame", [&] { c->onFrame(); });
+      guardedCall("onFrame", [&] { c->onFrame(); });
     }
   }
   runTasks();
   runInvokes();
-  runHooks(FramePhase::Tweens);
-  runHooks(FramePhase::Late);
+  runHooks(FramePhase::Tweens, "frame hook", dt);
+  runHooks(FramePhase::Late, "frame hook", dt);
   runDestroys();
   std::erase(components_, nullptr);
   pumpLog();
@@ -446,7 +430,7 @@ void Scene::sendFocus(bool focused) {
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || !c->isActiveAndEnabled()) continue;
-    guarded("onFocusChanged", [&] { c->onFocusChanged(focused); });
+    guardedCall("onFocusChanged", [&] { c->onFocusChanged(focused); });
   }
 }
 

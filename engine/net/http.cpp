@@ -7,7 +7,6 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
-#include <exception>
 #include <mutex>
 #include <unordered_map>
 
@@ -454,13 +453,7 @@ void HttpClient::poll() {
     auto cb = std::move(r->onDone_);
     r->onDone_ = nullptr;
     if (!cb) continue;
-    try {
-      cb(r->result_);
-    } catch (const std::exception& e) {
-      logException(std::string("HTTP callback: ") + e.what());
-    } catch (...) {
-      logException("HTTP callback: unknown exception");
-    }
+    guardedCall("HTTP callback", [&] { cb(r->result_); });
   }
   s.polling = false;
 }

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
-#include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/core/per_scene.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -17,11 +16,6 @@ namespace {
 constexpr float kPoseEpsilon = 1e-3f;  // canvas units and radians
 constexpr float kMinExtent = 1e-3f;    // metres: smaller shapes are skipped
 constexpr float kDegPerRad = 57.29577951308232f;
-
-std::unordered_map<const Scene*, PhysicsWorld2D*>& registry() {
-  static std::unordered_map<const Scene*, PhysicsWorld2D*> worlds;
-  return worlds;
-}
 
 // The space bodies live in: the local space of the object's root, or the world for a
 // root object.
@@ -74,17 +68,6 @@ b2BodyType toBox2D(BodyType2D t) {
 }
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
-template <class F>
-void guardedCall(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    logException(std::string(what) + ": " + e.what());
-  } catch (...) {
-    logException(std::string(what) + ": unknown exception");
-  }
-}
 
 }  // namespace
 
@@ -149,15 +132,14 @@ PhysicsWorld2D::PhysicsWorld2D(Scene& scene)
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
-  auto& reg = registry();
-  if (auto it = reg.find(scene_); it != reg.end() && it->second == this) reg.erase(it);
+  PerScene<PhysicsWorld2D>::remove(scene_, this);
   world_->SetContactListener(nullptr);
 }
 
 PhysicsWorld2D& PhysicsWorld2D::of(Scene& scene) {
   if (auto* w = find(&scene)) return *w;
   std::shared_ptr<PhysicsWorld2D> owned(new PhysicsWorld2D(scene));
-  registry()[&scene] = owned.get();
+  PerScene<PhysicsWorld2D>::add(&scene, owned.get());
   PhysicsWorld2D* raw = owned.get();
   scene.addFrameHook(FramePhase::FixedStep,
                      [owned = std::move(owned)](float dt) { owned->step(dt); });
@@ -165,9 +147,7 @@ PhysicsWorld2D& PhysicsWorld2D::of(Scene& scene) {
 }
 
 PhysicsWorld2D* PhysicsWorld2D::find(const Scene* scene) {
-  auto& reg = registry();
-  auto it = reg.find(scene);
-  return it == reg.end() ? nullptr : it->second;
+  return PerScene<PhysicsWorld2D>::find(scene);
 }
 
 PhysicsWorld2D::Body* PhysicsWorld2D::bodyRecord(SceneObject* object, bool create) {

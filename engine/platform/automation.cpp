@@ -88,26 +88,25 @@ bool takePath(std::string_view rest, bool last, std::string& path, std::string_v
   return true;
 }
 
-// A path and nothing else.
-bool onePath(std::string_view rest, CommandArgs& a, std::string& err) {
+// A path into `out` and nothing else; `what` names it in the error ("the path").
+bool onlyPath(std::string_view rest, std::string& out, const char* what, std::string& err) {
   std::string_view after;
-  if (!takePath(rest, true, a.path, after, err)) return false;
+  if (!takePath(rest, true, out, after, err)) return false;
   if (!after.empty()) {
-    err = "text after the path";
+    err = std::string("text after ") + what;
     return false;
   }
   return true;
 }
 
+// A scene path and nothing else.
+bool onePath(std::string_view rest, CommandArgs& a, std::string& err) {
+  return onlyPath(rest, a.path, "the path", err);
+}
+
 // A file path and nothing else.
 bool oneFile(std::string_view rest, CommandArgs& a, std::string& err) {
-  std::string_view after;
-  if (!takePath(rest, true, a.text, after, err)) return false;
-  if (!after.empty()) {
-    err = "text after the file";
-    return false;
-  }
-  return true;
+  return onlyPath(rest, a.text, "the file", err);
 }
 
 // ------------------------------------------------------------------ commands
@@ -169,18 +168,25 @@ bool runTap(Runner& r, const CommandArgs& a, std::string& err) {
   return true;
 }
 
-bool parseDrag(std::string_view rest, CommandArgs& a, std::string& err) {
+// A path, then two numbers of at most kMaxDistance either way; `usage` is the error
+// for anything else after the path.
+bool pathAndTwoNumbers(std::string_view rest, CommandArgs& a, const char* usage, std::string& err) {
   std::string_view after;
   if (!takePath(rest, false, a.path, after, err)) return false;
   auto words = splitWords(after);
-  double dx = 0, dy = 0;
-  if (words.size() != 2 || !parseFiniteNumber(words[0], -kMaxDistance, kMaxDistance, dx) ||
-      !parseFiniteNumber(words[1], -kMaxDistance, kMaxDistance, dy)) {
-    err = "drag takes a path and two distances (pixels, at most 100000 either way)";
+  double x = 0, y = 0;
+  if (words.size() != 2 || !parseFiniteNumber(words[0], -kMaxDistance, kMaxDistance, x) ||
+      !parseFiniteNumber(words[1], -kMaxDistance, kMaxDistance, y)) {
+    err = usage;
     return false;
   }
-  a.numbers = {dx, dy};
+  a.numbers = {x, y};
   return true;
+}
+
+bool parseDrag(std::string_view rest, CommandArgs& a, std::string& err) {
+  return pathAndTwoNumbers(
+      rest, a, "drag takes a path and two distances (pixels, at most 100000 either way)", err);
 }
 
 // Presses at `from`, moves to `from + d` in eight frames and releases there.
@@ -206,17 +212,8 @@ bool runDrag(Runner& r, const CommandArgs& a, std::string& err) {
 }
 
 bool parseDragTo(std::string_view rest, CommandArgs& a, std::string& err) {
-  std::string_view after;
-  if (!takePath(rest, false, a.path, after, err)) return false;
-  auto words = splitWords(after);
-  double x = 0, y = 0;
-  if (words.size() != 2 || !parseFiniteNumber(words[0], -kMaxDistance, kMaxDistance, x) ||
-      !parseFiniteNumber(words[1], -kMaxDistance, kMaxDistance, y)) {
-    err = "drag-to takes a path and a screen point (pixels from the bottom left)";
-    return false;
-  }
-  a.numbers = {x, y};
-  return true;
+  return pathAndTwoNumbers(
+      rest, a, "drag-to takes a path and a screen point (pixels from the bottom left)", err);
 }
 
 bool runDragTo(Runner& r, const CommandArgs& a, std::string& err) {
@@ -377,24 +374,32 @@ void dumpObject(const SceneObject& o, int depth, std::ostringstream& out) {
 
 std::span<const AutomationCommand> automationCommands() { return kCommands; }
 
-bool runAutomationLine(Runner& runner, const std::string& raw, std::string& err) {
-  std::string line = raw;
+bool parseAutomationLine(std::string_view line, const AutomationCommand*& command,
+                         CommandArgs& args, std::string& err) {
+  command = nullptr;
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-    line.pop_back();
-  std::size_t start = line.find_first_not_of(" \t");
-  if (start == std::string::npos || line[start] == '#') return true;
-  line = line.substr(start);
+    line.remove_suffix(1);
+  const std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos || line[start] == '#') return true;
+  line.remove_prefix(start);
   const auto sp = line.find(' ');
-  const std::string name = line.substr(0, sp);
+  const std::string_view name = line.substr(0, sp);
   const std::string_view rest =
-      sp == std::string::npos ? std::string_view() : std::string_view(line).substr(sp + 1);
+      sp == std::string_view::npos ? std::string_view() : line.substr(sp + 1);
   for (const AutomationCommand& c : kCommands) {
     if (c.name != name) continue;
-    CommandArgs args;
-    return c.parse(rest, args, err) && c.run(runner, args, err);
+    command = &c;
+    return c.parse(rest, args, err);
   }
-  err = "unknown command '" + name + "'";
+  err = "unknown command '" + std::string(name) + "'";
   return false;
+}
+
+bool runAutomationLine(Runner& runner, const std::string& line, std::string& err) {
+  const AutomationCommand* command = nullptr;
+  CommandArgs args;
+  if (!parseAutomationLine(line, command, args, err)) return false;
+  return !command || command->run(runner, args, err);
 }
 
 int runAutomationScript(Runner& runner, const std::vector<std::string>& lines, std::string& err) {

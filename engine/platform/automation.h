@@ -37,6 +37,12 @@ struct AutomationCommand {
 // Every command, in the order the documentation lists them.
 std::span<const AutomationCommand> automationCommands();
 
+// Reads one line without running it: `command` is its command, null for a line that
+// runs nothing (empty or a comment). False with `err` for an unknown command or a
+// refused argument.
+bool parseAutomationLine(std::string_view line, const AutomationCommand*& command,
+                         CommandArgs& args, std::string& err);
+
 // Runs one line; false with `err` (without the line number) when it fails.
 bool runAutomationLine(Runner& runner, const std::string& line, std::string& err);
 

@@ -73,11 +73,13 @@ void Runner::quit() {
     scene_.quit();
 }
 
-Image Runner::renderNow() {
-  Image out(opt_.width, opt_.height);
-  renderScene(scene_, out);
-  lastFrame_ = out;
-  return out;
+const Image& Runner::renderNow() {
+  // The frame's buffer is kept and drawn over (renderScene clears it), so a window's
+  // frames allocate nothing.
+  if (lastFrame_.width != opt_.width || lastFrame_.height != opt_.height)
+    lastFrame_ = Image(opt_.width, opt_.height);
+  renderScene(scene_, lastFrame_);
+  return lastFrame_;
 }
 
 void Runner::stepFrame() {
@@ -87,8 +89,7 @@ void Runner::stepFrame() {
   scene_.step(clock_.next(scene_.targetFrameRate()));
   bool wanted = scene_.takeRenderRequest();
   if (window_->showsFrames()) {
-    renderNow();
-    window_->present(lastFrame_);
+    window_->present(renderNow());
   } else if (wanted) {
     renderNow();
   }

@@ -33,8 +33,9 @@ class Runner {
   // One frame: window events, the scene's step, rendering when wanted (always in a
   // window).
   void stepFrame();
-  // Renders the scene now at the screen size.
-  Image renderNow();
+  // Renders the scene now at the screen size. The frame is the runner's own: it stays
+  // as it is until the next render.
+  const Image& renderNow();
   // Runs automation commands (one a line); the status is kExitOk or kExitScriptFailed
   // with `err` naming the line.
   int runScript(const std::vector<std::string>& lines, std::string& err);

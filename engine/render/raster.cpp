@@ -619,13 +619,8 @@ void drawTransformed(Image& dst, const SourceView& src, const Affine2D& transfor
     return;
 
   // Destination bounding box of the source rectangle, one pixel wider for the filter.
-  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-  for (int k = 0; k < 4; ++k) {
-    double x, y;
-    transform.apply((k & 1) ? src.w : 0, (k & 2) ? src.h : 0, &x, &y);
-    minX = std::min(minX, x), maxX = std::max(maxX, x);
-    minY = std::min(minY, y), maxY = std::max(maxY, y);
-  }
+  Bounds2D box;
+  box.addRect(transform, 0, 0, src.w, src.h);
   RectI area;
   RectI bounds{0, 0, dst.width, dst.height};
   if (clip && !clipRect(dst, *clip, std::nullopt, &bounds)) return;
@@ -633,10 +628,10 @@ void drawTransformed(Image& dst, const SourceView& src, const Affine2D& transfor
     if (!(v >= lo)) return lo;  // also NaN
     return v >= hi ? hi : static_cast<int>(v);
   };
-  const int bx0 = toPix(std::floor(minX) - 1, bounds.x, bounds.x + bounds.w);
-  const int bx1 = toPix(std::ceil(maxX) + 1, bounds.x, bounds.x + bounds.w);
-  const int by0 = toPix(std::floor(minY) - 1, bounds.y, bounds.y + bounds.h);
-  const int by1 = toPix(std::ceil(maxY) + 1, bounds.y, bounds.y + bounds.h);
+  const int bx0 = toPix(std::floor(box.minX) - 1, bounds.x, bounds.x + bounds.w);
+  const int bx1 = toPix(std::ceil(box.maxX) + 1, bounds.x, bounds.x + bounds.w);
+  const int by0 = toPix(std::floor(box.minY) - 1, bounds.y, bounds.y + bounds.h);
+  const int by1 = toPix(std::ceil(box.maxY) + 1, bounds.y, bounds.y + bounds.h);
   if (!clipRect(dst, RectI{bx0, by0, bx1 - bx0, by1 - by0}, clip, &area)) return;
 
   // The inverse in 16.16 fixed point; positions are exact functions of it, so a row's

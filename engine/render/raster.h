@@ -14,7 +14,10 @@
 //
 // Every function tolerates bad input (empty images, rectangles out of range, buffers of
 // the wrong size, non-invertible transforms) by drawing nothing there.
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/core/image.h"
@@ -42,6 +45,30 @@ struct Affine2D {
   std::optional<Affine2D> inverted() const;
   bool isTranslation() const { return a == 1 && b == 0 && c == 0 && d == 1; }
   bool operator==(const Affine2D&) const = default;
+};
+
+// The bounding box of the points added, for rectangles mapped by a transform. Empty (not
+// finite) until a point is added; a NaN coordinate leaves its axis as it was.
+struct Bounds2D {
+  static constexpr double kInf = std::numeric_limits<double>::infinity();
+  double minX = kInf, minY = kInf, maxX = -kInf, maxY = -kInf;
+
+  void add(double x, double y) {
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  // Adds the four corners of [x0, x1] x [y0, y1] mapped by `t`.
+  void addRect(const Affine2D& t, double x0, double y0, double x1, double y1) {
+    for (double x : {x0, x1})
+      for (double y : {y0, y1}) {
+        double px, py;
+        t.apply(x, y, &px, &py);
+        add(px, py);
+      }
+  }
+  bool finite() const {
+    return std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY);
+  }
 };
 
 enum class Filter { Nearest, Bilinear };

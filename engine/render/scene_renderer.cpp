@@ -201,15 +201,11 @@ void RenderTarget::drawImage(std::shared_ptr<const Image> src, const RectI& srcR
   c.rowLo = c.clip.y;
   c.rowHi = c.clip.y + c.clip.h;
   // The rows the transformed rectangle covers, one wider for the filter.
-  double minY = INFINITY, maxY = -INFINITY;
-  for (int k = 0; k < 4; ++k) {
-    double x, y;
-    transform.apply((k & 1) ? srcRect.w : 0, (k & 2) ? srcRect.h : 0, &x, &y);
-    minY = std::min(minY, y), maxY = std::max(maxY, y);
-  }
-  if (std::isfinite(minY) && std::isfinite(maxY)) {
-    c.rowLo = std::max(c.rowLo, static_cast<int>(std::clamp(std::floor(minY) - 2, -1e9, 1e9)));
-    c.rowHi = std::min(c.rowHi, static_cast<int>(std::clamp(std::ceil(maxY) + 2, -1e9, 1e9)));
+  Bounds2D box;
+  box.addRect(transform, 0, 0, srcRect.w, srcRect.h);
+  if (std::isfinite(box.minY) && std::isfinite(box.maxY)) {
+    c.rowLo = std::max(c.rowLo, static_cast<int>(std::clamp(std::floor(box.minY) - 2, -1e9, 1e9)));
+    c.rowHi = std::min(c.rowHi, static_cast<int>(std::clamp(std::ceil(box.maxY) + 2, -1e9, 1e9)));
   }
   c.source = std::move(src);
   c.rect = srcRect;
@@ -270,21 +266,14 @@ int renderThreads() { return WorkerPool::shared().threadCount(); }
 RectI pixelBounds(const RenderTarget& target, const SceneObject& o) {
   const LocalRect r = o.rect();
   const Affine2D m = target.objectToPixels(o);
-  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-  for (double x : {static_cast<double>(r.x), static_cast<double>(r.x + r.width)})
-    for (double y : {static_cast<double>(r.y), static_cast<double>(r.y + r.height)}) {
-      double px, py;
-      m.apply(x, y, &px, &py);
-      minX = std::min(minX, px), maxX = std::max(maxX, px);
-      minY = std::min(minY, py), maxY = std::max(maxY, py);
-    }
-  if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
-    return {};
+  Bounds2D box;
+  box.addRect(m, r.x, r.y, r.x + r.width, r.y + r.height);
+  if (!box.finite()) return {};
   // Pixels whose centres lie inside the bounds.
   const auto lo = [](double v) {
     return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e9, 1e9));
   };
-  const int x0 = lo(minX), y0 = lo(minY), x1 = lo(maxX), y1 = lo(maxY);
+  const int x0 = lo(box.minX), y0 = lo(box.minY), x1 = lo(box.maxX), y1 = lo(box.maxY);
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/codec/file_io.h"
@@ -38,6 +39,18 @@ std::uint64_t getLE(const std::uint8_t* p, int bytes) {
   std::uint64_t v = 0;
   for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
   return v;
+}
+
+// What is wrong with the header of a bundle file of `fileSize` bytes, given its first
+// kHeaderSize bytes (fewer when the file is shorter); null when nothing is.
+const char* headerProblem(std::span<const std::uint8_t> head, std::uint64_t fileSize) {
+  if (head.size() < kHeaderSize || fileSize < kHeaderSize + kTagSize) return "file too short";
+  if (std::memcmp(head.data(), kMagic, 4) != 0) return "not an asset bundle";
+  if (getLE(head.data() + 4, 2) != kVersion) return "unsupported bundle version";
+  if (getLE(head.data() + 6, 2) != 0) return "unsupported bundle flags";
+  if (getLE(head.data() + 8 + kNonceSize, 8) != fileSize - kHeaderSize - kTagSize)
+    return "file size does not match its header (truncated?)";
+  return nullptr;
 }
 
 // Reads little-endian fields from a buffer, failing once past its end.
@@ -209,15 +222,11 @@ std::optional<Bundle> Bundle::decode(std::span<const std::uint8_t> file, std::st
                                      std::string& why) {
   if (!validKey(key)) return fail(why, "the bundle key must be 16 ASCII characters");
   if (file.size() > kMaxBundleSize) return fail(why, "file exceeds the bundle size limit");
-  if (file.size() < kHeaderSize + kTagSize) return fail(why, "file too short");
-  if (std::memcmp(file.data(), kMagic, 4) != 0) return fail(why, "not an asset bundle");
-  if (getLE(file.data() + 4, 2) != kVersion) return fail(why, "unsupported bundle version");
-  if (getLE(file.data() + 6, 2) != 0) return fail(why, "unsupported bundle flags");
+  if (const char* problem =
+          headerProblem(file.first(std::min(file.size(), kHeaderSize)), file.size()))
+    return fail(why, problem);
   const std::uint8_t* nonce = file.data() + 8;
-  std::uint64_t bodySize = getLE(file.data() + 8 + kNonceSize, 8);
-  if (bodySize != file.size() - kHeaderSize - kTagSize) {
-    return fail(why, "file size does not match its header (truncated?)");
-  }
+  const std::uint64_t bodySize = getLE(file.data() + 8 + kNonceSize, 8);
 
   auto plain = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(bodySize));
   const std::uint8_t* body = file.data() + kHeaderSize;
@@ -294,23 +303,9 @@ std::optional<Bundle> Bundle::openFile(const std::filesystem::path& path, std::s
   // whose size does not match its header, costs no memory.
   const FileHeaderCheck header{
       kHeaderSize, [](std::span<const std::uint8_t> head, std::uint64_t fileSize, std::string& w) {
-        if (head.size() < kHeaderSize || fileSize < kHeaderSize + kTagSize) {
-          w = "file too short";
-          return false;
-        }
-        if (std::memcmp(head.data(), kMagic, 4) != 0) {
-          w = "not an asset bundle";
-          return false;
-        }
-        if (getLE(head.data() + 4, 2) != kVersion || getLE(head.data() + 6, 2) != 0) {
-          w = "unsupported bundle version or flags";
-          return false;
-        }
-        if (getLE(head.data() + 8 + kNonceSize, 8) != fileSize - kHeaderSize - kTagSize) {
-          w = "file size does not match its header (truncated?)";
-          return false;
-        }
-        return true;
+        const char* problem = headerProblem(head, fileSize);
+        if (problem) w = problem;
+        return problem == nullptr;
       }};
   auto bytes = readFile(path.string(), static_cast<std::size_t>(kMaxBundleSize), &why, header);
   if (bytes) b = decode(*bytes, key, why);

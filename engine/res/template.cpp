@@ -1,5 +1,6 @@
 #include "engine/res/template.h"
 
+#include <exception>
 #include <vector>
 
 #include "engine/codec/json.h"
@@ -213,44 +214,50 @@ class Builder : public FieldContext {
   SceneObject* current_ = nullptr;
 };
 
-}  // namespace
+// Where the copy's root goes in the world.
+struct Placement {
+  Vec3 position;
+  Quat rotation;
+};
 
-SceneObject* Template::instantiate(Scene& scene, SceneObject* parent, std::string& err) const {
-  Builder b(scene, file_);
+// Builds and wires a copy of `root` under `parent`, puts it at `place` when given, then
+// lets the creation hooks run. Null with `err` set on any error; nothing of it stays.
+SceneObject* buildCopy(const Json& root, const std::string& file, Scene& scene, SceneObject* parent,
+                       const Placement* place, std::string& err) {
+  Builder b(scene, file);
   scene.beginBatch();
-  SceneObject* root = nullptr;
+  SceneObject* made = nullptr;
   bool ok = false;
   try {
-    ok = b.build(root_, parent, "", root, err) && b.wire(err);
+    ok = b.build(root, parent, "", made, err) && b.wire(err);
   } catch (const std::exception& ex) {
     // A typed read that a check above missed: the template is refused, not the game.
-    err = file_ + ": " + ex.what();
+    err = file + ": " + ex.what();
   }
   if (!ok) {
-    if (root) scene.destroyImmediate(root);
-    scene.endBatch();
-    return nullptr;
-  }
-  scene.endBatch();
-  return root;
-}
-
-SceneObject* Template::instantiate(Scene& scene, SceneObject* parent, Vec3 worldPosition,
-                                   const Quat& worldRotation, std::string& err) const {
-  Builder b(scene, file_);
-  scene.beginBatch();
-  SceneObject* root = nullptr;
-  bool ok = b.build(root_, parent, "", root, err) && b.wire(err);
-  if (!ok) {
-    if (root) scene.destroyImmediate(root);
+    if (made) scene.destroyImmediate(made);
     scene.endBatch();
     return nullptr;
   }
   // Placed before the creation hooks run.
-  root->setWorldRotation(worldRotation);
-  root->setWorldPosition(worldPosition);
+  if (place) {
+    made->setWorldRotation(place->rotation);
+    made->setWorldPosition(place->position);
+  }
   scene.endBatch();
-  return root;
+  return made;
+}
+
+}  // namespace
+
+SceneObject* Template::instantiate(Scene& scene, SceneObject* parent, std::string& err) const {
+  return buildCopy(root_, file_, scene, parent, nullptr, err);
+}
+
+SceneObject* Template::instantiate(Scene& scene, SceneObject* parent, Vec3 worldPosition,
+                                   const Quat& worldRotation, std::string& err) const {
+  const Placement place{worldPosition, worldRotation};
+  return buildCopy(root_, file_, scene, parent, &place, err);
 }
 
 Vec3 Template::rootPosition() const {

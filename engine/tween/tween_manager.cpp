@@ -1,29 +1,19 @@
 #include "engine/tween/tween_manager.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/core/per_scene.h"
 
 namespace engine {
-namespace {
-// The scenes' managers (main thread only). A manager is owned by its scene's tween
-// hook, so it goes when the scene goes and takes its entry with it.
-std::unordered_map<const Scene*, TweenManager*>& registry() {
-  static std::unordered_map<const Scene*, TweenManager*> managers;
-  return managers;
-}
-}  // namespace
-
-TweenManager::~TweenManager() {
-  auto& reg = registry();
-  if (auto it = reg.find(scene_); it != reg.end() && it->second == this) reg.erase(it);
-}
+// A manager is owned by its scene's tween hook, so it goes when the scene goes and takes
+// its entry with it.
+TweenManager::~TweenManager() { PerScene<TweenManager>::remove(scene_, this); }
 
 TweenManager& TweenManager::of(Scene& scene) {
   if (auto* m = find(&scene)) return *m;
   std::shared_ptr<TweenManager> owned(new TweenManager(scene));
-  registry()[&scene] = owned.get();
+  PerScene<TweenManager>::add(&scene, owned.get());
   std::weak_ptr<TweenManager> weak = owned;
   scene.addDestroyListener([weak](const void* gone) {
     if (auto m = weak.lock()) m->targetDestroyed(gone);
@@ -34,11 +24,7 @@ TweenManager& TweenManager::of(Scene& scene) {
   return *raw;
 }
 
-TweenManager* TweenManager::find(const Scene* scene) {
-  auto& reg = registry();
-  auto it = reg.find(scene);
-  return it == reg.end() ? nullptr : it->second;
-}
+TweenManager* TweenManager::find(const Scene* scene) { return PerScene<TweenManager>::find(scene); }
 
 void TweenManager::add(TweenPtr tween) {
   if (!tween) {

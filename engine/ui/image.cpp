@@ -20,21 +20,27 @@ void UIImage::setNativeSize() {
 
 namespace {
 
+// The pixels whose centres lie inside the rectangle from `toPx` of (lx0, ly0) to `toPx` of
+// (lx1, ly1), for an axis-aligned `toPx`; edges far outside the image are clamped to 1e9.
+RectI coveredPixels(const Affine2D& toPx, double lx0, double ly0, double lx1, double ly1) {
+  double x0, y0, x1, y1;
+  toPx.apply(lx0, ly0, &x0, &y0);
+  toPx.apply(lx1, ly1, &x1, &y1);
+  const auto px = [](double v) {
+    const double c = std::ceil(v - 0.5);
+    if (!(c > -1e9)) return -1000000000;  // also NaN
+    return c < 1e9 ? static_cast<int>(c) : 1000000000;
+  };
+  const int ax = px(std::min(x0, x1)), bx = px(std::max(x0, x1));
+  const int ay = px(std::min(y0, y1)), by = px(std::max(y0, y1));
+  return {ax, ay, bx - ax, by - ay};
+}
+
 // Fills a local rectangle with a premultiplied colour.
 void fillLocalRect(RenderTarget& target, const Affine2D& toPx, const LocalRect& r, Color tint,
                    std::shared_ptr<const Image>& scratch) {
   if (toPx.b == 0 && toPx.c == 0) {
-    double x0, y0, x1, y1;
-    toPx.apply(r.x, r.y, &x0, &y0);
-    toPx.apply(r.x + r.width, r.y + r.height, &x1, &y1);
-    const auto px = [](double v) {
-      const double c = std::ceil(v - 0.5);
-      if (!(c > -1e9)) return -1000000000;  // also NaN
-      return c < 1e9 ? static_cast<int>(c) : 1000000000;
-    };
-    const int ax = px(std::min(x0, x1)), bx = px(std::max(x0, x1));
-    const int ay = px(std::min(y0, y1)), by = px(std::max(y0, y1));
-    target.fillRect({ax, ay, bx - ax, by - ay}, tint);
+    target.fillRect(coveredPixels(toPx, r.x, r.y, r.x + r.width, r.y + r.height), tint);
     return;
   }
   // Rotated: a white picture about the rectangle's pixel size, so edges fade over ~1 px.
@@ -185,19 +191,11 @@ void UIImage::draw(RenderTarget& target) const {
             std::make_shared<const Image>(paddedCopy(*source, region))};
     }
     // Pixels whose centres lie inside the drawn rectangle.
-    double x0, y0, x1, y1;
-    transform.apply(0, 0, &x0, &y0);
-    transform.apply(region.w, region.h, &x1, &y1);
-    const auto px = [](double v) {
-      const double c = std::ceil(v - 0.5);
-      if (!(c > -1e9)) return -1000000000;  // also NaN
-      return c < 1e9 ? static_cast<int>(c) : 1000000000;
-    };
-    const int ax = px(std::min(x0, x1)), bx = px(std::max(x0, x1));
-    const int ay = px(std::min(y0, y1)), by = px(std::max(y0, y1));
+    const RectI px = coveredPixels(transform, 0, 0, region.w, region.h);
     const RectI clip = target.clip();
-    const int cx0 = std::max(ax, clip.x), cy0 = std::max(ay, clip.y);
-    const int cx1 = std::min(bx, clip.x + clip.w), cy1 = std::min(by, clip.y + clip.h);
+    const int cx0 = std::max(px.x, clip.x), cy0 = std::max(px.y, clip.y);
+    const int cx1 = std::min(px.x + px.w, clip.x + clip.w);
+    const int cy1 = std::min(px.y + px.h, clip.y + clip.h);
     if (cx1 <= cx0 || cy1 <= cy0) return;
     target.pushClip(RectI{cx0, cy0, cx1 - cx0, cy1 - cy0});
     target.drawImage(pc.pixels, {0, 0, region.w + 2, region.h + 2},

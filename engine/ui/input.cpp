@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/bridge/overlay.h"
 #include "engine/core/log.h"
+#include "engine/core/per_scene.h"
 #include "engine/core/scene.h"
 #include "engine/render/graphic.h"
 #include "engine/render/scene_renderer.h"
@@ -69,17 +68,6 @@ void collectObjects(SceneObject* o, std::unordered_set<const SceneObject*>& out)
   for (int i = 0; i < o->childCount(); ++i) collectObjects(o->child(i), out);
 }
 
-template <class F>
-void guardedCall(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    logException(std::string(what) + ": " + e.what());
-  } catch (...) {
-    logException(std::string(what) + ": unknown exception");
-  }
-}
-
 }  // namespace
 
 bool screenToLocal(const SceneObject& object, Vec2 screen, Vec2& local) {
@@ -94,33 +82,19 @@ bool screenToLocal(const SceneObject& object, Vec2 screen, Vec2& local) {
 
 // ---------------------------------------------------------------- polled pointer
 
-namespace {
-// The scenes' pointer states (main thread only), owned by their input hooks.
-std::unordered_map<const Scene*, PointerInput*>& pointerStates() {
-  static std::unordered_map<const Scene*, PointerInput*> states;
-  return states;
-}
-}  // namespace
-
-PointerInput::~PointerInput() {
-  auto& reg = pointerStates();
-  if (auto it = reg.find(scene_); it != reg.end() && it->second == this) reg.erase(it);
-}
+// The scenes' pointer states are owned by their input hooks.
+PointerInput::~PointerInput() { PerScene<PointerInput>::remove(scene_, this); }
 
 PointerInput& PointerInput::of(Scene& scene) {
   if (auto* p = find(&scene)) return *p;
   std::shared_ptr<PointerInput> owned(new PointerInput(scene));
-  pointerStates()[&scene] = owned.get();
+  PerScene<PointerInput>::add(&scene, owned.get());
   PointerInput* raw = owned.get();
   scene.addFrameHook(FramePhase::Input, [owned = std::move(owned)](float) { owned->latch(); });
   return *raw;
 }
 
-PointerInput* PointerInput::find(const Scene* scene) {
-  auto& reg = pointerStates();
-  auto it = reg.find(scene);
-  return it == reg.end() ? nullptr : it->second;
-}
+PointerInput* PointerInput::find(const Scene* scene) { return PerScene<PointerInput>::find(scene); }
 
 void PointerInput::down(Vec2 p) {
   pendingDown_ = pendingHeld_ = true;

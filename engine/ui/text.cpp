@@ -80,23 +80,16 @@ void Text::draw(RenderTarget& target) const {
     return;
   }
   // Clipped: draw into a scratch picture of the visible part of the ink, then composite.
-  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-  for (const PlacedGlyph& g : layout.glyphs) {
-    if (g.w <= 0 || g.h <= 0) continue;
-    for (double x : {static_cast<double>(g.x), static_cast<double>(g.x + g.w)})
-      for (double y : {static_cast<double>(g.y), static_cast<double>(g.y + g.h)}) {
-        double px, py;
-        toImage.apply(x, y, &px, &py);
-        minX = std::min(minX, px), maxX = std::max(maxX, px);
-        minY = std::min(minY, py), maxY = std::max(maxY, py);
-      }
-  }
-  if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
-    return;
-  const int x0 = std::max(clip.x, static_cast<int>(std::floor(std::max(minX, -1e9))) - 2);
-  const int y0 = std::max(clip.y, static_cast<int>(std::floor(std::max(minY, -1e9))) - 2);
-  const int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(std::min(maxX, 1e9))) + 2);
-  const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(std::min(maxY, 1e9))) + 2);
+  Bounds2D ink;
+  for (const PlacedGlyph& g : layout.glyphs)
+    if (g.w > 0 && g.h > 0) ink.addRect(toImage, g.x, g.y, g.x + g.w, g.y + g.h);
+  if (!ink.finite()) return;
+  const int x0 = std::max(clip.x, static_cast<int>(std::floor(std::max(ink.minX, -1e9))) - 2);
+  const int y0 = std::max(clip.y, static_cast<int>(std::floor(std::max(ink.minY, -1e9))) - 2);
+  const int x1 =
+      std::min(clip.x + clip.w, static_cast<int>(std::ceil(std::min(ink.maxX, 1e9))) + 2);
+  const int y1 =
+      std::min(clip.y + clip.h, static_cast<int>(std::ceil(std::min(ink.maxY, 1e9))) + 2);
   if (x1 <= x0 || y1 <= y0) return;
   auto scratch = std::make_shared<Image>(x1 - x0, y1 - y0);
   drawText(*scratch, *f, layout, Affine2D::translation(-x0, -y0) * toImage, c);
