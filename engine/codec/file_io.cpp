@@ -91,8 +91,8 @@ void setAtomicWriteFailPointForTest(AtomicWriteFailPoint point,
   gFailObserver = std::move(observe);
 }
 
-bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
-                     std::string* err) {
+bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes, std::string* err,
+                     unsigned mode) {
   namespace fs = std::filesystem;
   const fs::path target(path);
   if (target.filename().empty()) return setErr(err, "no file name in path '" + path + "'");
@@ -118,7 +118,8 @@ bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
     errno = writeFault;
     return setErr(err, sysErr("cannot create", tmp));
   }
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd =
+      ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
   if (fd < 0) return setErr(err, sysErr("cannot create", tmp));
   const std::size_t half = bytes.size() / 2;
   if (writeFault == ENOSPC) {
@@ -146,9 +147,11 @@ bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
   return true;
 }
 
-bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* err) {
+bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* err,
+                     unsigned mode) {
   return writeFileAtomic(
-      path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), err);
+      path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), err,
+      mode);
 }
 
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes,

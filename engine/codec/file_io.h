@@ -15,10 +15,12 @@ namespace engine {
 // "<name>.tmp-<pid>-<n>" (never ending in ".txt"), which is flushed to disk and renamed
 // over the target (the folder is not flushed). On a failure before the rename the
 // temporary file is removed, the old file is left as it was and false is returned with a
-// message in *err.
+// message in *err. The temporary file is created with `mode` (less the umask), so a file
+// that must stay private (0600) is never readable by others, not even before the rename.
 bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
-                     std::string* err = nullptr);
-bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* err = nullptr);
+                     std::string* err = nullptr, unsigned mode = 0644);
+bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* err = nullptr,
+                     unsigned mode = 0644);
 
 // A check of a file's first bytes, run before the rest is read: `head` holds the first
 // min(headerSize, fileSize) bytes; false (with a reason in `why`) refuses the file.

@@ -3,7 +3,6 @@
 #include "standins/server/server_standin.h"
 
 #include <httplib.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -92,14 +91,14 @@ bool ImplBase::saveState(std::string* err) const {
   if (options.stateFile.empty()) return true;
   const std::string text = engine::dumpJson(state.toJson());
   std::string why;
-  if (!engine::writeFileAtomic(options.stateFile.string(), text, &why)) {
+  // It holds tokens and secrets: private from the moment it is created.
+  if (!engine::writeFileAtomic(options.stateFile.string(), text, &why, 0600)) {
     if (err)
       *err = why;
     else
       engine::logError("charmaker-server: the state was not written: " + why);
     return false;
   }
-  ::chmod(options.stateFile.c_str(), 0600);  // it holds tokens and secrets
   return true;
 }
 
@@ -478,9 +477,8 @@ bool ServerStandin::writeJournal(const fs::path& file, std::string* err) const {
     text += engine::dumpJson(j);
     text += '\n';
   }
-  if (!engine::writeFileAtomic(file.string(), text, err)) return false;
-  ::chmod(file.c_str(), 0600);  // queries carry passwords and secrets
-  return true;
+  // Queries carry passwords and secrets: private from the moment it is created.
+  return engine::writeFileAtomic(file.string(), text, err, 0600);
 }
 
 void ServerStandin::setFault(const std::string& route, ServerFault fault) {

@@ -83,6 +83,26 @@ TEST_F(FileIo, InterruptedWriteLeavesOldFileAndNoTemporary) {
   EXPECT_EQ(contentOf("data.txt"), big);
 }
 
+TEST_F(FileIo, APrivateFileIsNeverReadableByOthers) {
+  const auto modeOf = [](const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 0777) : 01000u;
+  };
+  // Also while the content is written: the temporary file has the mode from its creation.
+  unsigned tempMode = 0;
+  setAtomicWriteFailPointForTest(AtomicWriteFailPoint::BeforeRename,
+                                 [&](const std::string& tmp) { tempMode = modeOf(tmp); });
+  EXPECT_FALSE(writeFileAtomic(path("state.json"), std::string_view("{}"), nullptr, 0600));
+  EXPECT_EQ(tempMode, 0600u);
+  setAtomicWriteFailPointForTest(AtomicWriteFailPoint::None);
+  ASSERT_TRUE(writeFileAtomic(path("state.json"), std::string_view("{}"), nullptr, 0600));
+  EXPECT_EQ(modeOf(path("state.json")), 0600u);
+  // Replacing a file that others could read makes it private too.
+  ASSERT_TRUE(writeFileAtomic(path("journal"), std::string_view("a")));
+  ASSERT_TRUE(writeFileAtomic(path("journal"), std::string_view("b"), nullptr, 0600));
+  EXPECT_EQ(modeOf(path("journal")), 0600u);
+}
+
 TEST_F(FileIo, WriteFailuresAreReported) {
   std::string err;
   EXPECT_FALSE(writeFileAtomic(path("missing/data.txt"), std::string_view("x"), &err));
