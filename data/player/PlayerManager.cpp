@@ -661,20 +661,14 @@ void PlayerManager::StartFromTables() {
 }
 
 bool PlayerManager::KeepDamagedRecord(const std::string& path) const {
-  for (int n = 1; n <= 1000; ++n) {
-    const std::string kept = path + ".damaged-" + std::to_string(n);
-    if (FileExists(kept)) continue;
-    std::error_code ec;
-    fs::rename(path, kept, ec);
-    if (ec) {
-      engine::logError("无法保留损坏的进度记录 " + path + ": " + ec.message());
-      return false;
-    }
-    engine::logWarning("损坏的进度记录已保留为 " + kept);
-    return true;
+  std::string err;
+  const std::string kept = engine::renameAsideDamaged(path, &err);
+  if (kept.empty()) {
+    engine::logError("无法保留损坏的进度记录 " + path + ": " + err);
+    return false;
   }
-  engine::logError("无法保留损坏的进度记录 " + path + ": 备份过多");
-  return false;
+  engine::logWarning("损坏的进度记录已保留为 " + kept);
+  return true;
 }
 
 void PlayerManager::LoadPlayerByBin() {

@@ -147,6 +147,23 @@ bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
   return true;
 }
 
+std::string renameAsideDamaged(const std::string& path, std::string* err) {
+  namespace fs = std::filesystem;
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string aside = path + ".damaged-" + std::to_string(n);
+    std::error_code ec;
+    if (fs::exists(aside, ec)) continue;
+    fs::rename(path, aside, ec);
+    if (ec) {
+      setErr(err, ec.message());
+      return {};
+    }
+    return aside;
+  }
+  setErr(err, "every name up to .damaged-1000 is taken");
+  return {};
+}
+
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* err,
                      unsigned mode) {
   return writeFileAtomic(

@@ -50,6 +50,11 @@ bool removeFile(const std::string& path, std::string* err = nullptr);
 // left behind then.
 bool linkFileAtomic(const std::string& from, const std::string& to, std::string* err = nullptr);
 
+// Puts a damaged file aside under the first free name "<path>.damaged-<n>" (n from 1 to
+// 1000), so it is neither read again nor lost. The new path, or empty with a message in
+// *err when the file could not be renamed or every name is taken.
+std::string renameAsideDamaged(const std::string& path, std::string* err = nullptr);
+
 // Names (not paths) of the regular files in `dir` whose names end in `suffix`, in the
 // order the folder listing gives them (not sorted). Empty with *err set when the folder
 // cannot be listed.

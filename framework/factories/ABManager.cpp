@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/codec/file_io.h"
 #include "engine/codec/json.h"
 #include "engine/codec/png.h"
 #include "engine/core/log.h"
@@ -144,19 +145,14 @@ std::shared_ptr<void> fromBundle(ABManager::Kind kind, const std::string& bundle
 // is left where it is; the caller falls back all the same.
 void SetAsideDamagedBundle(const std::filesystem::path& file, const std::string& why) {
   const std::string name = file.filename().string();
-  std::error_code ec;
-  for (int n = 1; n <= 1000; ++n) {
-    std::filesystem::path aside = file;
-    aside += ".damaged-" + std::to_string(n);
-    if (std::filesystem::exists(aside, ec)) continue;
-    std::filesystem::rename(file, aside, ec);
-    if (ec) break;
-    engine::logError("数据文件夹中的资源包 " + name + " 已损坏 (" + why + "), 已改名为 " +
-                     aside.filename().string() + ", 改用安装包中的资源包");
+  const std::string aside = engine::renameAsideDamaged(file.string());
+  if (aside.empty()) {
+    engine::logError("数据文件夹中的资源包 " + name + " 已损坏 (" + why +
+                     "), 无法改名, 改用安装包中的资源包");
     return;
   }
-  engine::logError("数据文件夹中的资源包 " + name + " 已损坏 (" + why +
-                   "), 无法改名, 改用安装包中的资源包");
+  engine::logError("数据文件夹中的资源包 " + name + " 已损坏 (" + why + "), 已改名为 " +
+                   std::filesystem::path(aside).filename().string() + ", 改用安装包中的资源包");
 }
 
 }  // namespace

@@ -103,6 +103,21 @@ TEST_F(FileIo, APrivateFileIsNeverReadableByOthers) {
   EXPECT_EQ(modeOf(path("journal")), 0600u);
 }
 
+TEST_F(FileIo, ADamagedFileIsPutAsideUnderTheFirstFreeName) {
+  ASSERT_TRUE(writeFileAtomic(path("data.txt"), std::string_view("bad 1")));
+  ASSERT_TRUE(writeFileAtomic(path("data.txt.damaged-2"), std::string_view("older")));
+  EXPECT_EQ(renameAsideDamaged(path("data.txt")), path("data.txt.damaged-1"));
+  ASSERT_TRUE(writeFileAtomic(path("data.txt"), std::string_view("bad 3")));
+  EXPECT_EQ(renameAsideDamaged(path("data.txt")), path("data.txt.damaged-3"));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"data.txt.damaged-1", "data.txt.damaged-2",
+                                                 "data.txt.damaged-3"}));
+  EXPECT_EQ(contentOf("data.txt.damaged-1"), "bad 1");
+  EXPECT_EQ(contentOf("data.txt.damaged-2"), "older");
+  std::string err;
+  EXPECT_EQ(renameAsideDamaged(path("missing"), &err), "");
+  EXPECT_FALSE(err.empty());
+}
+
 TEST_F(FileIo, WriteFailuresAreReported) {
   std::string err;
   EXPECT_FALSE(writeFileAtomic(path("missing/data.txt"), std::string_view("x"), &err));
