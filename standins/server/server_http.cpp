@@ -43,8 +43,7 @@ MHD_Result queueText(MHD_Connection* c, unsigned status, std::string body, const
                      std::initializer_list<std::pair<const char*, std::string>> headers) {
   auto text = std::make_unique<std::string>(std::move(body));
   MHD_Response* r = MHD_create_response_from_buffer_with_free_callback_cls(
-      text->size(), text->data(), [](void* p) { delete static_cast<std::string*>(p); },
-      text.get());
+      text->size(), text->data(), [](void* p) { delete static_cast<std::string*>(p); }, text.get());
   if (!r) return MHD_NO;
   text.release();  // the response owns it now
   if (type) MHD_add_response_header(r, "Content-Type", type);
@@ -105,6 +104,8 @@ void onLog(void*, const char* format, va_list args) {
 #pragma GCC diagnostic pop
   std::string line(text);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  // A client that went away (or a head cut at its deadline, logged once for all): no news.
+  if (line.rfind("Connection socket is closed", 0) == 0) return;
   engine::logInfo("charmaker-server: libmicrohttpd: " + line);
 }
 
@@ -178,8 +179,7 @@ MHD_Result onRequest(void* cls, MHD_Connection* c, const char* url, const char* 
   return m.answer(c, *x);
 }
 
-void onCompleted(void* cls, MHD_Connection* c, void** requestContext,
-                 MHD_RequestTerminationCode) {
+void onCompleted(void* cls, MHD_Connection* c, void** requestContext, MHD_RequestTerminationCode) {
   Impl& m = *static_cast<Impl*>(cls);
   delete static_cast<Exchange*>(*requestContext);
   *requestContext = nullptr;
@@ -370,8 +370,8 @@ bool Impl::startTransport(std::string* err) {
   daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &onRequest, this, MHD_OPTION_ARRAY,
                             items.data(), MHD_OPTION_END);
   if (!daemon)
-    return fail("cannot start serving on " + options.bindAddress + ":" +
-                std::to_string(boundPort) + (tls ? " (TLS)" : ""));
+    return fail("cannot start serving on " + options.bindAddress + ":" + std::to_string(boundPort) +
+                (tls ? " (TLS)" : ""));
   try {
     watchThread = std::thread([this] { watchLoop(); });
   } catch (const std::exception& e) {
@@ -448,12 +448,12 @@ void Impl::watchLoop() {
     }
     if (cut > 0) {
       lock.unlock();
-      engine::logInfo("charmaker-server: closed " + std::to_string(cut) +
-                      " connection(s) whose request head took longer than " +
-                      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
-                                         detail::kHeadDeadline)
-                                         .count()) +
-                      " s");
+      engine::logInfo(
+          "charmaker-server: closed " + std::to_string(cut) +
+          " connection(s) whose request head took longer than " +
+          std::to_string(
+              std::chrono::duration_cast<std::chrono::seconds>(detail::kHeadDeadline).count()) +
+          " s");
       lock.lock();
       continue;
     }
@@ -504,7 +504,8 @@ MHD_Result Impl::serveStatic(MHD_Connection* c, Exchange& x, const std::string& 
   ByteRange range;
   if (fault != StaticFault::IgnoreRange) range = parseByteRange(headerOf(c, "Range"), size);
   if (range.result == ByteRange::Result::Unsatisfiable)
-    return queueText(c, 416, "", "text/plain", {{"Content-Range", "bytes */" + std::to_string(size)}});
+    return queueText(c, 416, "", "text/plain",
+                     {{"Content-Range", "bytes */" + std::to_string(size)}});
 
   auto stream = std::make_unique<FileStream>();
   stream->impl = this;
