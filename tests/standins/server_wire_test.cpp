@@ -49,8 +49,8 @@ class ServerWireTest : public ::testing::Test {
     form.body = {{"ldata", text}};
     return form;
   }
-  std::string head(const std::string& method, const std::string& target,
-                   const std::string& host, const std::string& more) const {
+  std::string head(const std::string& method, const std::string& target, const std::string& host,
+                   const std::string& more) const {
     return method + " " + target + " HTTP/1.1\r\nHost: " + host + "\r\n" + more +
            "Connection: close\r\n\r\n";
   }
@@ -159,11 +159,10 @@ TEST_F(ServerWireTest, CompressedAndChunkedBodiesAreRefusedFromTheHead) {
   EXPECT_EQ(f->server->count("savelevel"), 0u);
   // An identity coding is no coding, and the stand-in goes on answering.
   const std::string body = "ldata=plain";
-  auto plain = testing::rawRequest(
-      port(), head("POST", target, testing::apiHost(),
-                   "Content-Encoding: identity\r\nContent-Length: " + std::to_string(body.size()) +
-                       "\r\n") +
-                  body);
+  auto plain = testing::rawRequest(port(), head("POST", target, testing::apiHost(),
+                                                "Content-Encoding: identity\r\nContent-Length: " +
+                                                    std::to_string(body.size()) + "\r\n") +
+                                               body);
   EXPECT_EQ(plain.status, 200);
   EXPECT_EQ(f->server->count("savelevel"), 1u);
 }
@@ -193,8 +192,8 @@ TEST(ServerSlowClientsTest, SlowHeadsNeitherHoldBackANormalRequestNorOutliveThei
   for (int i = 0; i < 64; ++i) {
     const int fd = testing::connectTo(port);
     ASSERT_GE(fd, 0);
-    ASSERT_TRUE(testing::sendAll(fd, "GET /api/date.php? HTTP/1.1\r\nHost: " +
-                                         testing::apiHost() + "\r\n"));
+    ASSERT_TRUE(testing::sendAll(
+        fd, "GET /api/date.php? HTTP/1.1\r\nHost: " + testing::apiHost() + "\r\n"));
     slow.push_back(fd);
   }
   // One header line every 2 s on each, until the server closes them all (or 30 s).
@@ -216,7 +215,8 @@ TEST(ServerSlowClientsTest, SlowHeadsNeitherHoldBackANormalRequestNorOutliveThei
         }
       }
       ++line;
-      for (int t = 0; t < 20 && open > 0; ++t) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      for (int t = 0; t < 20 && open > 0; ++t)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   });
 
@@ -233,7 +233,7 @@ TEST(ServerSlowClientsTest, SlowHeadsNeitherHoldBackANormalRequestNorOutliveThei
   EXPECT_LT(answeredAfter, 5.0);
   EXPECT_EQ(open.load(), 0) << "slow heads still open after 30 s";
   for (double t : closedAfter) EXPECT_GE(t, 3.0);  // the 5 s deadline, never much earlier
-  EXPECT_EQ(f.server->count("getdate"), 0u);      // no slow head ever became a request
+  EXPECT_EQ(f.server->count("getdate"), 0u);       // no slow head ever became a request
 }
 
 TEST(ServerPortTest, APortWhereAnotherSocketListensIsRefused) {
