@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdarg>
@@ -102,23 +103,32 @@ void onLog(void*, const char* format, va_list args) {
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
   std::vsnprintf(text, sizeof text, format, args);
 #pragma GCC diagnostic pop
-  std::string line(text);
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  std::string_view line(text);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   // A client that went away (or a head cut at its deadline, logged once for all): no news.
   if (line.rfind("Connection socket is closed", 0) == 0) return;
-  engine::logInfo("charmaker-server: libmicrohttpd: " + line);
+  try {
+    engine::logInfo("charmaker-server: libmicrohttpd: " + std::string(line));
+  } catch (const std::exception&) {
+    // The line is lost.
+  }
 }
 
 void onConnection(void* cls, MHD_Connection* c, void** socketContext,
                   MHD_ConnectionNotificationCode code) {
   Impl& m = *static_cast<Impl*>(cls);
   if (code == MHD_CONNECTION_NOTIFY_STARTED) {
-    auto conn = std::make_unique<Connection>();
+    std::unique_ptr<Connection> conn(new (std::nothrow) Connection);
+    if (!conn) return;  // untracked: only the idle time-out watches it
     const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CONNECTION_FD);
     conn->fd = info ? info->connect_fd : -1;
     conn->waitingSince = Clock::now();
     std::lock_guard<std::mutex> lock(m.watchMutex);
-    m.connections.insert(conn.get());
+    try {
+      m.connections.insert(conn.get());
+    } catch (const std::exception&) {
+      return;  // untracked, as above
+    }
     *socketContext = conn.release();
     return;
   }
@@ -134,14 +144,16 @@ void onConnection(void* cls, MHD_Connection* c, void** socketContext,
 
 // The raw target, before the library decodes it: the journal keeps the query as sent.
 void* onTarget(void*, const char* uri, MHD_Connection* c) {
-  if (Connection* conn = connectionOf(c)) conn->target = uri ? uri : "";
+  try {
+    if (Connection* conn = connectionOf(c)) conn->target = uri ? uri : "";
+  } catch (const std::exception&) {
+    // Without its target the request routes as unknown.
+  }
   return nullptr;
 }
 
-MHD_Result onRequest(void* cls, MHD_Connection* c, const char* url, const char* method,
-                     const char* /*version*/, const char* upload, std::size_t* uploadSize,
-                     void** requestContext) {
-  Impl& m = *static_cast<Impl*>(cls);
+MHD_Result handleRequest(Impl& m, MHD_Connection* c, const char* url, const char* method,
+                         const char* upload, std::size_t* uploadSize, void** requestContext) {
   auto* x = static_cast<Exchange*>(*requestContext);
   if (!x) {
     // The head has arrived: its deadline no longer applies.
@@ -156,7 +168,6 @@ MHD_Result onRequest(void* cls, MHD_Connection* c, const char* url, const char* 
     }
     x = fresh.release();
     *requestContext = x;
-    x->stage = Exchange::Stage::Body;
     if (x->method != "GET" && x->method != "HEAD" && x->method != "POST")
       return queueText(c, 404, "not found", "text/plain");
     if (auto refusal = bodyRefusal(c)) {
@@ -177,6 +188,22 @@ MHD_Result onRequest(void* cls, MHD_Connection* c, const char* url, const char* 
   }
   if (x->overflow) return queueText(c, 413, "the body is over the limit", "text/plain");
   return m.answer(c, *x);
+}
+
+MHD_Result onRequest(void* cls, MHD_Connection* c, const char* url, const char* method,
+                     const char* /*version*/, const char* upload, std::size_t* uploadSize,
+                     void** requestContext) {
+  try {
+    return handleRequest(*static_cast<Impl*>(cls), c, url, method, upload, uploadSize,
+                         requestContext);
+  } catch (const std::exception& e) {
+    engine::logError(std::string("charmaker-server: a request failed: ") + e.what());
+    try {
+      return queueText(c, 500, "", nullptr);
+    } catch (const std::exception&) {
+      return MHD_NO;  // the library closes the connection
+    }
+  }
 }
 
 void onCompleted(void* cls, MHD_Connection* c, void** requestContext, MHD_RequestTerminationCode) {
@@ -406,57 +433,66 @@ bool Impl::stopping() {
 bool Impl::holdUntil(MHD_Connection* c, Clock::time_point due) {
   // The library's calls happen outside watchMutex, which its callbacks take.
   MHD_suspend_connection(c);
+  bool kept = false;
   {
     std::lock_guard<std::mutex> lock(watchMutex);
     if (!watchStopping) {
-      held.emplace(due, c);
-      watchWake.notify_all();
-      return true;
+      try {
+        held.emplace(due, c);
+        kept = true;
+      } catch (const std::exception&) {
+        // Not held: answered at once.
+      }
     }
+  }
+  if (kept) {
+    watchWake.notify_all();
+    return true;
   }
   MHD_resume_connection(c);
   return false;
 }
 
 void Impl::watchLoop() {
+  const long deadlineSeconds = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::seconds>(detail::kHeadDeadline).count());
   std::unique_lock<std::mutex> lock(watchMutex);
-  std::vector<MHD_Connection*> due;
+  std::array<MHD_Connection*, 64> due{};  // resumed a batch at a time, without allocating
   while (!watchStopping) {
     const Clock::time_point now = Clock::now();
-    while (!held.empty() && held.begin()->first <= now) {
-      due.push_back(held.begin()->second);
+    std::size_t dueCount = 0;
+    while (dueCount < due.size() && !held.empty() && held.begin()->first <= now) {
+      due[dueCount++] = held.begin()->second;
       held.erase(held.begin());
     }
     int cut = 0;
     for (Connection* conn : connections) {
-      if (conn->inRequest || conn->cut || now - conn->waitingSince < detail::kHeadDeadline)
+      if (conn->fd < 0 || conn->inRequest || conn->cut ||
+          now - conn->waitingSince < detail::kHeadDeadline)
         continue;
       // The library closes it when it sees the end; the socket stays open until then.
       conn->cut = true;
       ::shutdown(conn->fd, SHUT_RDWR);
       ++cut;
     }
-    Clock::time_point next = now + std::chrono::milliseconds(100);
-    if (!held.empty()) next = std::min(next, held.begin()->first);
-    if (!due.empty()) {
+    if (dueCount > 0 || cut > 0) {
       // A suspended connection stays until it is resumed, so these are all still open.
       lock.unlock();
-      for (MHD_Connection* c : due) MHD_resume_connection(c);
-      due.clear();
+      for (std::size_t i = 0; i < dueCount; ++i) MHD_resume_connection(due[i]);
+      if (cut > 0) {
+        try {
+          engine::logInfo("charmaker-server: closed " + std::to_string(cut) +
+                          " connection(s) whose request head took longer than " +
+                          std::to_string(deadlineSeconds) + " s");
+        } catch (const std::exception&) {
+          // The line is lost; the connections are closed all the same.
+        }
+      }
       lock.lock();
       continue;
     }
-    if (cut > 0) {
-      lock.unlock();
-      engine::logInfo(
-          "charmaker-server: closed " + std::to_string(cut) +
-          " connection(s) whose request head took longer than " +
-          std::to_string(
-              std::chrono::duration_cast<std::chrono::seconds>(detail::kHeadDeadline).count()) +
-          " s");
-      lock.lock();
-      continue;
-    }
+    Clock::time_point next = now + std::chrono::milliseconds(100);
+    if (!held.empty()) next = std::min(next, held.begin()->first);
     watchWake.wait_until(lock, next, [&] { return watchStopping; });
   }
 }

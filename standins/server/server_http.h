@@ -50,8 +50,8 @@ struct Connection {
 
 // One request from its head to its answer.
 struct Exchange {
-  enum class Stage { Head, Body, Held, Answered };
-  Stage stage = Stage::Head;
+  enum class Stage { Body, Held, Answered };  // reading its body, held back, answered
+  Stage stage = Stage::Body;
   std::string method;
   std::string target;  // raw, as sent
   std::string body;
