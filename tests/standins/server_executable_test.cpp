@@ -132,10 +132,8 @@ TEST_F(ServerExecutableTest, PrintsItsPortFirstAndWritesTheJournalOnSigterm) {
 
   testing::Form init;
   init.fields = {{"time", "77"}, {"pkg", "com.app"}};
-  httplib::Client client("127.0.0.1", port);
-  client.set_url_encode(false);
-  auto r = client.Post(("/api/gameinit.php?act=init" + init.query()).c_str(),
-                       httplib::Headers{{"Host", testing::sdkHost()}}, "", "text/plain");
+  auto r =
+      testing::postTo(port, testing::sdkHost(), "/api/gameinit.php?act=init" + init.query(), "");
   ASSERT_TRUE(r);
   const std::string body = r->body.substr(0, r->body.find("|&&|"));
   EXPECT_EQ(r->body, body + "|&&|" + testing::md5(body + "77" + testing::kKey));
@@ -176,15 +174,17 @@ TEST_F(ServerExecutableTest, ServesTheSameProtocolOverTls) {
   std::string err;
   ASSERT_TRUE(certs.Make({"127.0.0.1"}, err, "server_tls_test")) << err;
   auto signedInit = [&](int port) {
-    httplib::SSLClient client("127.0.0.1", port);
-    client.set_url_encode(false);
-    client.set_ca_cert_path(certs.caCert().c_str());
-    client.enable_server_certificate_verification(true);
     testing::Form init;
     init.fields = {{"time", "5"}};
-    auto r = client.Post(("/api/gameinit.php?act=init" + init.query()).c_str(),
-                         httplib::Headers{{"Host", testing::sdkHost()}}, "", "text/plain");
-    if (!r) return std::string("no answer: ") + httplib::to_string(r.error());
+    testing::HttpCall call;
+    call.method = "POST";
+    call.port = port;
+    call.target = "/api/gameinit.php?act=init" + init.query();
+    call.headers = {"Host: " + testing::sdkHost()};
+    call.caFile = certs.caCert();
+    std::string error;
+    auto r = testing::httpCall(call, &error);
+    if (!r) return "no answer: " + error;
     return r->body;
   };
 
@@ -197,10 +197,8 @@ TEST_F(ServerExecutableTest, ServesTheSameProtocolOverTls) {
   const std::string json = body.substr(0, body.find("|&&|"));
   EXPECT_EQ(body, json + "|&&|" + testing::md5(json + "5" + testing::kKey));
   // Plain http to the TLS port gets no answer.
-  httplib::Client plain("127.0.0.1", f.server->port());
-  plain.set_read_timeout(std::chrono::seconds(2));
-  auto p = plain.Post("/api/gameinit.php?act=init", httplib::Headers{{"Host", testing::sdkHost()}},
-                      "", "text/plain");
+  auto p =
+      testing::postTo(f.server->port(), testing::sdkHost(), "/api/gameinit.php?act=init", "", 2);
   EXPECT_TRUE(!p || p->status != 200);
 
   // The program with --tls.
