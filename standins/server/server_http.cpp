@@ -197,8 +197,8 @@ MHD_Result onRequest(void* cls, MHD_Connection* c, const char* url, const char* 
     return handleRequest(*static_cast<Impl*>(cls), c, url, method, upload, uploadSize,
                          requestContext);
   } catch (const std::exception& e) {
-    engine::logError(std::string("charmaker-server: a request failed: ") + e.what());
     try {
+      engine::logError(std::string("charmaker-server: a request failed: ") + e.what());
       return queueText(c, 500, "", nullptr);
     } catch (const std::exception&) {
       return MHD_NO;  // the library closes the connection
