@@ -6,7 +6,8 @@
 // atomically, beside WriteFlush: a bare write and flush of the same bytes. Digest: the
 // record files' digest over every byte that the start reads, in memory, against the
 // start itself; DigestCandidate: the same bytes through each digest that was weighed
-// (XXH3-64, which the files carry, XXH64 and zlib's crc32), in bytes per second.
+// (XXH3-64, which the files carry, in the library's plain build and with its run-time
+// choice of vector unit, which the files use; XXH64; zlib's crc32), in bytes per second.
 // The last line is "load_over_read=X.XX save_over_write=Y.YY digest_share=Z.ZZZ" (goals:
 // 2.00, 1.50 and 0.050; digest_share is the digest's share of the 100-save start).
 #include <benchmark/benchmark.h>
@@ -14,6 +15,11 @@
 #include <unistd.h>
 #include <xxhash.h>
 #include <zlib.h>
+#if defined(__x86_64__) || defined(__i386__)
+#define XXH_DISPATCH_DISABLE_REPLACE
+#include <xxh_x86dispatch.h>
+#define CHARMAKER_HAVE_XXH3_DISPATCH 1
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -121,6 +127,11 @@ void BM_DigestCandidate(benchmark::State& state, Digest digest) {
 }
 
 std::uint64_t Xxh3(const std::vector<std::uint8_t>& b) { return XXH3_64bits(b.data(), b.size()); }
+#ifdef CHARMAKER_HAVE_XXH3_DISPATCH
+std::uint64_t Xxh3Dispatch(const std::vector<std::uint8_t>& b) {
+  return XXH3_64bits_dispatch(b.data(), b.size());
+}
+#endif
 std::uint64_t Xxh64(const std::vector<std::uint8_t>& b) { return XXH64(b.data(), b.size(), 0); }
 std::uint64_t Crc32(const std::vector<std::uint8_t>& b) {
   // zlib takes at most 4 GiB - 1 a call; the files are far smaller.
@@ -161,6 +172,12 @@ BENCHMARK_CAPTURE(BM_DigestCandidate, xxh3_64, Xxh3)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
+#ifdef CHARMAKER_HAVE_XXH3_DISPATCH
+BENCHMARK_CAPTURE(BM_DigestCandidate, xxh3_64_dispatch, Xxh3Dispatch)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+#endif
 BENCHMARK_CAPTURE(BM_DigestCandidate, xxh64, Xxh64)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)

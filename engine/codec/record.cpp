@@ -1,6 +1,14 @@
 #include "engine/codec/record.h"
 
 #include <xxhash.h>
+#if defined(__x86_64__) || defined(__i386__)
+// The library's x86 builds pick the widest vector unit at run time (SSE2, AVX2, AVX-512).
+#define XXH_DISPATCH_DISABLE_REPLACE
+#include <xxh_x86dispatch.h>
+#define CHARMAKER_XXH3_64 XXH3_64bits_dispatch
+#else
+#define CHARMAKER_XXH3_64 XXH3_64bits
+#endif
 
 #include <cstring>
 #include <limits>
@@ -71,7 +79,7 @@ const char* tagName(std::uint8_t tag) {
 }  // namespace
 
 std::uint64_t recordDigest(std::span<const std::uint8_t> bytes) {
-  return XXH3_64bits(bytes.data(), bytes.size());
+  return CHARMAKER_XXH3_64(bytes.data(), bytes.size());
 }
 
 // ---------------------------------------------------------------- writer

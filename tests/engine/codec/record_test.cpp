@@ -1,6 +1,7 @@
 #include "engine/codec/record.h"
 
 #include <gtest/gtest.h>
+#include <xxhash.h>
 
 #include <algorithm>
 #include <cmath>
@@ -322,6 +323,13 @@ TEST(Record, Version2EndsInTheDigestOfEverythingBeforeIt) {
   for (std::size_t i = 0; i < kRecordDigestSize; ++i)
     stored |= static_cast<std::uint64_t>(v2[v1.size() + i]) << (8 * i);
   EXPECT_EQ(stored, recordDigest(body));
+  // The digest is the library's reference XXH3-64, whichever vector unit computes it: the
+  // empty input's published value, and inputs long enough for the wide loops.
+  EXPECT_EQ(recordDigest({}), 0x2D06800538D394C2ull);
+  std::vector<std::uint8_t> long_(100'000);
+  for (std::size_t i = 0; i < long_.size(); ++i) long_[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  for (std::size_t n : {std::size_t{17}, std::size_t{241}, std::size_t{4099}, long_.size()})
+    EXPECT_EQ(recordDigest(std::span(long_).first(n)), XXH3_64bits(long_.data(), n)) << n;
   EXPECT_FALSE(recordFileDamaged(v2));
   EXPECT_FALSE(recordFileDamaged(v1));  // no digest to check: not damage
 
