@@ -291,11 +291,14 @@ bool RecordReader::startValue(RecordTag tag) {
 bool RecordReader::readHeader(std::uint32_t maxVersion) {
   if (!ok()) return false;
   itemStart_ = pos_;
+  if (pos_ != 0) {
+    fail("header must come first");
+    return false;
+  }
   std::string why;
   std::size_t offset = 0;
-  const std::uint32_t v = pos_ == 0 ? checkHead(data_, maxVersion, why, offset) : 0;
+  const std::uint32_t v = checkHead(data_, maxVersion, why, offset);
   if (v == 0) {
-    if (pos_ != 0) why = "header must come first";
     itemStart_ = pos_ = offset;
     fail(why);
     return false;

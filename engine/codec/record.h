@@ -165,7 +165,6 @@ class RecordWriter {
   const std::vector<std::uint8_t>& bytes() const { return out_; }
   // True when every list and record begun was ended and no error occurred.
   bool complete() const { return ok() && frames_.empty() && !pendingPresent_; }
-  std::uint32_t version() const { return version_; }
 
  private:
   struct Frame {
