@@ -80,7 +80,7 @@ class Tool {
   template <class T>
   static void UniversalSaveDataByBF(const std::string& path, const T& t) {
     std::string err;
-    auto bytes = engine::encodeRecordFile(t, 1, &err);
+    auto bytes = engine::encodeRecordFile(t, engine::kRecordVersion, &err);
     if (!bytes || !engine::writeFileAtomic(path, *bytes, &err)) {
       engine::logError("保存失败 " + path + ": " + err);
       return;
