@@ -190,7 +190,7 @@ void ChosePanel::ChangeNave(PartSpriteType tab) {
   PlayAuidoButtonClick();
   PlayerManager* player = m_UIFacade ? m_UIFacade->m_PlayerManager : nullptr;
   if (player && !player->isOrganic && !player->isAppReviewed) {
-    if (auto* rate = m_UIFacade->GetPanel<UIRate>("UIRate")) rate->EnterPanel();
+    if (auto* rate = m_UIFacade->GetPanel<UIRate>()) rate->EnterPanel();
   }
   ChangeContentByTab(tab);
   if (movePage && movePage->activeSelf()) movePage->setActive(false);
@@ -381,8 +381,7 @@ void ChosePanel::MoveButtonOnClick() {
 }
 
 void ChosePanel::ToShop() {
-  if (auto* shop = m_UIFacade ? m_UIFacade->GetPanel<UIShop>("UIShop") : nullptr)
-    shop->EnterPanel();
+  if (auto* shop = m_UIFacade ? m_UIFacade->GetPanel<UIShop>() : nullptr) shop->EnterPanel();
 }
 
 int ChosePanel::GetTabContentID(PartSpriteType tab) const {

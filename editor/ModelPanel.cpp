@@ -234,7 +234,7 @@ void ModelPanel::SaveModelV3(PartSpriteType part, float x, float y, float rotati
 
 void ModelPanel::ToUIText(PartSpriteType part) {
   当前气泡 = static_cast<int>(part);
-  auto* dialog = m_UIFacade ? m_UIFacade->GetPanel<UIText>("UIText") : nullptr;
+  auto* dialog = m_UIFacade ? m_UIFacade->GetPanel<UIText>() : nullptr;
   if (!dialog) {
     engine::logError("ToUIText: 没有 UIText 面板");
     return;

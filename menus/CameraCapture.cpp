@@ -28,7 +28,7 @@ std::tm CameraCapture::Now() {
   return local;
 }
 
-engine::Image CameraCapture::RenderTarget(engine::Canvas* canvas) {
+engine::Image CameraCapture::RenderUncropped(engine::Canvas* canvas) {
   engine::RenderTarget target(kTargetWidth, kTargetHeight);
   // Only the photographed window is ever read: it alone gets the black background.
   const engine::RectI window{kCropX, kCropTopRow, kCropWidth, kCropHeight};
@@ -59,7 +59,7 @@ engine::Image CameraCapture::Crop(const engine::Image& render) {
 }
 
 std::optional<std::vector<std::uint8_t>> CameraCapture::CapturePng(engine::Canvas* canvas) {
-  engine::Image crop = Crop(RenderTarget(canvas));
+  engine::Image crop = Crop(RenderUncropped(canvas));
   if (crop.empty()) return std::nullopt;
   std::string err;
   auto png = engine::encodePng(crop, 6, &err);

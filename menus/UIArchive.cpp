@@ -4,7 +4,6 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/ui/widgets.h"
-#include "framework/panels/StringManager.h"
 #include "framework/panels/UIFacade.h"
 #include "menus/ArchiveItemController.h"
 #include "menus/UIArchiveChange.h"
@@ -56,9 +55,7 @@ void UIArchive::EnterPanel() {
 
 void UIArchive::ToUIArchiveChange(const PlayerManager::SavePtr& save,
                                   const engine::SpritePtr& sprite) {
-  if (auto* change = m_UIFacade
-                         ? m_UIFacade->GetPanel<UIArchiveChange>(StringManager::UIArchiveChange)
-                         : nullptr)
+  if (auto* change = m_UIFacade ? m_UIFacade->GetPanel<UIArchiveChange>() : nullptr)
     change->EnterPanel(save, sprite);
   else
     engine::logError("UIArchive: 没有 UIArchiveChange");

@@ -30,7 +30,7 @@ void UIRangeTips::PlayAuidoButtonClick() {
 }
 
 void UIRangeTips::OnYes() {
-  if (auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>("ChosePanel") : nullptr)
+  if (auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>() : nullptr)
     chose->Range();
   else
     engine::logError("UIRangeTips: 没有 ChosePanel, 无法随机装扮");

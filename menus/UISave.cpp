@@ -32,7 +32,7 @@ void UISave::EnterPanel() {
     InitPanel();
     BasePanel::EnterPanel();
   };
-  auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>(StringManager::ChosePanel) : nullptr;
+  auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>() : nullptr;
   if (!chose) {
     engine::logError("UISave: 没有 ChosePanel");
     open();

@@ -75,7 +75,7 @@ void UIShop::Restor(const Class_PricingTable& row, Action callBack) {
 }
 
 void UIShop::UpdataContentLock() {
-  if (auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>("ChosePanel") : nullptr)
+  if (auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>() : nullptr)
     chose->UpdataShopContentLock();
 }
 

@@ -69,7 +69,7 @@ void UIUnlock::EnterPanel(ContentController* controller, Mode /*mode*/, Action /
   request.item = controller;
   request.spriteName = controller->spriteName;
   request.id = controller->id;
-  if (auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>("ChosePanel") : nullptr)
+  if (auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>() : nullptr)
     request.tab = chose->curTab;
   if (m_UIFacade)
     m_UIFacade->PlayADV([this, request] { ApplyUnlock(request); });
@@ -80,7 +80,7 @@ void UIUnlock::EnterPanel(ContentController* controller, Mode /*mode*/, Action /
 
 void UIUnlock::ApplyUnlock(const UnlockRequest& request) {
   if (!m_UIFacade) return;
-  auto* chose = m_UIFacade->GetPanel<ChosePanel>("ChosePanel");
+  auto* chose = m_UIFacade->GetPanel<ChosePanel>();
   if (!chose) {
     if (m_UIFacade->m_PlayerManager)
       m_UIFacade->m_PlayerManager->ChangePartLockData(request.spriteName);

@@ -114,7 +114,7 @@ void UIFacade::IsToUINoNetWork(Action callBack) {
     if (callBack) callBack();
     return;
   }
-  if (auto* dialog = GetPanel<UINoNetwork>("UINoNetwork")) {
+  if (auto* dialog = GetPanel<UINoNetwork>()) {
     dialog->IsNoNetWork([this, callBack] { IsToUINoNetWork(callBack); });
   } else {
     engine::logError("IsToUINoNetWork: 没有 UINoNetwork 面板, 请求被丢弃");
@@ -163,15 +163,15 @@ void UIFacade::ClearBanner() { TorvanSDK::TorvanApp::ClearBanner(); }
 
 void UIFacade::ToVip() {
   TorvanSDK::TorvanApp::ClearBanner();
-  if (auto* panel = GetPanel<UIPanel>("UIPanel")) panel->HideNullADVButton();
+  if (auto* panel = GetPanel<UIPanel>()) panel->HideNullADVButton();
 }
 
 void UIFacade::PlayADVByUIUnlock(engine::SpritePtr sprite, Action back) {
-  if (auto* panel = GetPanel<UIUnlock>("UIUnlock")) panel->EnterPanel(std::move(sprite), back);
+  if (auto* panel = GetPanel<UIUnlock>()) panel->EnterPanel(std::move(sprite), back);
 }
 
 void UIFacade::PlayADVByUIUnlock(ContentController* item, UIUnlockMode mode, Action back) {
-  if (auto* panel = GetPanel<UIUnlock>("UIUnlock")) panel->EnterPanel(item, mode, back);
+  if (auto* panel = GetPanel<UIUnlock>()) panel->EnterPanel(item, mode, back);
 }
 
 void UIFacade::LevelEnter(int num) { TorvanSDK::TorvanApp::LevelPass(std::to_string(num)); }
@@ -197,7 +197,7 @@ bool UIFacade::Create(int charcter) {
   Load(save);
   if (!Save(save)) {
     // The slot file exists without its thumbnail: it is listed as it is.
-    if (auto* archive = GetPanel<UIArchive>("UIArchive")) archive->AddSave(save);
+    if (auto* archive = GetPanel<UIArchive>()) archive->AddSave(save);
     return false;
   }
   return true;
@@ -224,7 +224,7 @@ bool UIFacade::Save(const PlayerManager::SavePtr& save) {
     ShowTips(kSaveFailedTip, 1);
     return false;
   }
-  if (auto* archive = GetPanel<UIArchive>("UIArchive")) archive->AddSave(save);
+  if (auto* archive = GetPanel<UIArchive>()) archive->AddSave(save);
   return true;
 }
 
@@ -234,7 +234,7 @@ bool UIFacade::SaveName(const PlayerManager::SavePtr& save) {
     ShowTips(kSaveFailedTip, 1);
     return false;
   }
-  if (auto* archive = GetPanel<UIArchive>("UIArchive")) archive->SaveName(save);
+  if (auto* archive = GetPanel<UIArchive>()) archive->SaveName(save);
   return true;
 }
 
@@ -245,7 +245,7 @@ bool UIFacade::DeledeSave(const PlayerManager::SavePtr& save) {
     return false;
   }
   std::erase(m_PlayerManager->saveList, save);
-  if (auto* archive = GetPanel<UIArchive>("UIArchive")) archive->DeledeSave(save);
+  if (auto* archive = GetPanel<UIArchive>()) archive->DeledeSave(save);
   return true;
 }
 
@@ -303,34 +303,33 @@ void UIFacade::SetModelDataSpriteName(PartSpriteType part, int index) {
 }
 
 ModelItemController* UIFacade::GetModel(PartSpriteType part) const {
-  auto* panel = GetPanel<ModelPanel>("ModelPanel");
+  auto* panel = GetPanel<ModelPanel>();
   return panel ? panel->GetModel(part) : nullptr;
 }
 
 void UIFacade::ShowModel(PartSpriteType part, int index, bool isTry) {
-  if (auto* panel = GetPanel<ModelPanel>("ModelPanel")) panel->ShowModel(part, index, isTry);
+  if (auto* panel = GetPanel<ModelPanel>()) panel->ShowModel(part, index, isTry);
 }
 
 void UIFacade::CloseModel(PartSpriteType part) {
-  if (auto* panel = GetPanel<ModelPanel>("ModelPanel")) panel->CloseModel(part);
+  if (auto* panel = GetPanel<ModelPanel>()) panel->CloseModel(part);
 }
 
 void UIFacade::ChangeAllModelByRange(int charcterType) {
-  if (auto* panel = GetPanel<ModelPanel>("ModelPanel"))
-    panel->ChangeAllModelByRange(SetCharcter(charcterType));
+  if (auto* panel = GetPanel<ModelPanel>()) panel->ChangeAllModelByRange(SetCharcter(charcterType));
 }
 
 std::vector<ModelItemController*> UIFacade::GetAllModel() const {
-  auto* panel = GetPanel<ModelPanel>("ModelPanel");
+  auto* panel = GetPanel<ModelPanel>();
   return panel ? panel->modelItemControllerList : std::vector<ModelItemController*>{};
 }
 
 void UIFacade::EenterCapture() {
-  if (auto* panel = GetPanel<ChosePanel>("ChosePanel")) panel->EenterCapture();
+  if (auto* panel = GetPanel<ChosePanel>()) panel->EenterCapture();
 }
 
 void UIFacade::ExitCapture() {
-  if (auto* panel = GetPanel<ChosePanel>("ChosePanel")) panel->ExitCapture();
+  if (auto* panel = GetPanel<ChosePanel>()) panel->ExitCapture();
 }
 
 std::string UIFacade::Capture(int id) { return m_GameManager ? m_GameManager->Capture(id) : ""; }

@@ -66,7 +66,7 @@ TEST_F(Settings, StoredSwitchesComeBackAtTheNextStart) {
 }
 
 TEST_F(Settings, TheLanguageNamesOfTheTable) {
-  auto* setting = facade->GetPanel<UISetting>("UISetting");
+  auto* setting = facade->GetPanel<UISetting>();
   ASSERT_NE(setting, nullptr);
   setting->AddOptions();
   EXPECT_EQ(setting->list_tempOptions,
@@ -81,7 +81,7 @@ class Rating : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     Boot();
-    rate = facade->GetPanel<UIRate>("UIRate");
+    rate = facade->GetPanel<UIRate>();
     ASSERT_NE(rate, nullptr);
     ASSERT_EQ(rate->buttonList.size(), 5u);
   }
@@ -147,7 +147,7 @@ class Bubble : public GameFixture {
     Boot();
     facade->Create(static_cast<int>(CharcterType::Ridad));
     Frames(2);
-    dialog = facade->GetPanel<UIText>("UIText");
+    dialog = facade->GetPanel<UIText>();
     ASSERT_NE(dialog, nullptr);
   }
   UIText* dialog = nullptr;

@@ -14,7 +14,7 @@ class MainMenu : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     Boot();
-    menu = facade->GetPanel<UIPanel>("UIPanel");
+    menu = facade->GetPanel<UIPanel>();
     ASSERT_NE(menu, nullptr);
   }
   UIPanel* menu = nullptr;

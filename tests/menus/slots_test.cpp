@@ -42,8 +42,8 @@ std::string JavaText(const engine::bridge::JavaValue& v) {
 
 class Slots : public MenusGame {
  protected:
-  UIArchive* Archive() { return Panel<UIArchive>("UIArchive"); }
-  UIArchiveChange* Change() { return Panel<UIArchiveChange>("UIArchiveChange"); }
+  UIArchive* Archive() { return Panel<UIArchive>(); }
+  UIArchiveChange* Change() { return Panel<UIArchiveChange>(); }
   std::vector<ArchiveItemController*> Items() {
     std::vector<ArchiveItemController*> out;
     for (auto* child : Archive()->saveContent->children())
@@ -207,7 +207,7 @@ TEST_F(Slots, ConfirmedSaveReplacesTheItemOfItsSlotAndCountsTheSave) {
   CreateCharacter(1);
   player->isAppReviewed = true;
   sdk->clearJournal();
-  auto* save = Panel<UISave>("UISave");
+  auto* save = Panel<UISave>();
   save->EnterPanel();
   Seconds(2.5f);
   ASSERT_TRUE(save->object()->activeSelf());
@@ -291,7 +291,7 @@ TEST_F(FailingSlots, AFailedSaveSaysSoCountsNothingAndAsksForNoRating) {
   Boot();
   CreateCharacter(1);
   const std::string thumbnail = player->curSave->charcterSpriteStr;
-  auto* save = Panel<UISave>("UISave");
+  auto* save = Panel<UISave>();
   save->EnterPanel();
   Seconds(2.5f);
   ASSERT_TRUE(save->object()->activeSelf());
