@@ -21,7 +21,8 @@ void ArchiveItemController::ValueInit(UIArchive* archive, const engine::SpritePt
     img_Character = picture ? picture->getComponent<engine::UIImage>() : nullptr;
     m_Button = root->getComponent<engine::Button>();
     if (!txt_Name || !img_Character || !m_Button)
-      engine::logError("ArchiveItemController: 模板缺少 Name、CharacterBG/Character 或按钮");
+      engine::logError(
+          "ArchiveItemController: the template lacks Name, CharacterBG/Character or the button");
     if (m_Button)
       m_Button->onClick.addListener([this] {
         if (uiArchive) uiArchive->PlayAuidoButtonClick();

@@ -21,7 +21,7 @@ namespace {
 engine::SceneObject* FindCanvas(const char* name) {
   auto* scene = engine::Scene::current();
   engine::SceneObject* canvas = scene ? scene->find(name) : nullptr;
-  if (!canvas) engine::logError(std::string("UIFacade: 场景中没有 ") + name);
+  if (!canvas) engine::logError(std::string("UIFacade: not in the scene: ") + name);
   return canvas;
 }
 }  // namespace
@@ -32,7 +32,7 @@ UIFacade::UIFacade(UIManager* uiManager)
     m_PlayerManager = m_GameManager->playerManager.get();
     m_AudioSourceManager = m_GameManager->audioSourceManager.get();
   } else {
-    engine::logError("UIFacade: 游戏管理器还不存在");
+    engine::logError("UIFacade: the game manager does not exist yet");
   }
   choseCanvas = FindCanvas("ChoseCanvas");
   uiCanvas = FindCanvas("UICanvas");
@@ -56,11 +56,11 @@ void UIFacade::AddPanelToDic(const std::string& uiPanelName, CanvasType canvasTy
   }
   currntCanvas = parent;
   if (!m_UIManager || !m_GameManager) {
-    engine::logError("AddPanelToDic: 没有 UIManager 或游戏管理器: " + uiPanelName);
+    engine::logError("AddPanelToDic: no UIManager or game manager: " + uiPanelName);
     return;
   }
   if (m_UIManager->currentScenePanelDic.contains(uiPanelName)) {
-    engine::logError("AddPanelToDic: 面板已注册: " + uiPanelName);
+    engine::logError("AddPanelToDic: the panel is already registered: " + uiPanelName);
     return;
   }
   engine::SceneObject* go =
@@ -117,7 +117,7 @@ void UIFacade::IsToUINoNetWork(Action callBack) {
   if (auto* dialog = GetPanel<UINoNetwork>()) {
     dialog->IsNoNetWork([this, callBack] { IsToUINoNetWork(callBack); });
   } else {
-    engine::logError("IsToUINoNetWork: 没有 UINoNetwork 面板, 请求被丢弃");
+    engine::logError("IsToUINoNetWork: no UINoNetwork panel; the request is dropped");
   }
   ShowTips("NoNetWork!", 1);
 }
@@ -182,7 +182,7 @@ bool UIFacade::Create(int charcter) {
   if (!m_PlayerManager) return false;
   auto save = m_PlayerManager->CreateSave(static_cast<CharcterType>(charcter));
   if (!save) {
-    engine::logError("Create: 无法创建角色 " + std::to_string(charcter));
+    engine::logError("Create: cannot create the character " + std::to_string(charcter));
     return false;
   }
   if (!m_PlayerManager->CreateSaveFile(save)) {
@@ -254,7 +254,7 @@ bool UIFacade::DeledeSave(const PlayerManager::SavePtr& save) {
 int UIFacade::SetCharcter(int charcterType) const {
   if (charcterType != 0) return charcterType;
   if (!m_PlayerManager || !m_PlayerManager->curSave) {
-    engine::logError("SetCharcter: 没有当前存档");
+    engine::logError("SetCharcter: no current save");
     return 0;
   }
   return m_PlayerManager->curSave->charcter;
