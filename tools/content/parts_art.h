@@ -36,9 +36,16 @@ void paintPart(Canvas& canvas, const PartKey& key, bool second = false);
 // reduced picture (untrimmed) for the slots of storedScale() < 1.
 engine::TrimmedImage renderLayer(const PartKey& key, bool second = false);
 
+// Slots whose pictures are white light for the layers below them (eye highlights, the
+// white background patterns, light effects).
+bool isLightPicture(int slot);
+
 // The chooser icon, kIconSize square: the entry's picture fitted into the tile (the
-// eyes with their second picture; backgrounds and light effects filling it). `layer` is
-// the entry's renderLayer() result, which tells where its content lies.
+// eyes with their second picture; backgrounds and light effects as a swatch with an
+// edge; a picture of two mirrored halves by its right half; light pictures on a dusky
+// ground). Nothing is drawn outside a rounded square 10 pixels inside the icon, so the
+// icon stays within the border of the tiles that show it. `layer` is the entry's
+// renderLayer() result, which tells where its content lies.
 engine::Image renderIcon(const PartKey& key, const engine::TrimmedImage& layer);
 
 }  // namespace content

@@ -85,10 +85,15 @@ Spec button(Color c) {
           }};
 }
 
-Spec tab(Color fill, Color border) {
-  return {160, 160, [fill, border](Canvas& cv, float w, float h) {
+// A chooser tab; `width` is its border's. The fill stays light in both looks, so the
+// slot's icon reads on either.
+Spec tab(Color fill, Color border, float width) {
+  return {160, 160, [fill, border, width](Canvas& cv, float w, float h) {
             cv.fill(RoundRect{{w / 2, h / 2 + 20}, w / 2 - 2, h / 2 + 18, 36}, border);
-            cv.fill(RoundRect{{w / 2, h / 2 + 22}, w / 2 - 7, h / 2 + 16, 32}, fill);
+            cv.fill(
+                RoundRect{
+                    {w / 2, h / 2 + 17 + width}, w / 2 - 2 - width, h / 2 + 21 - width, 37 - width},
+                fill);
           }};
 }
 
@@ -132,8 +137,8 @@ const std::map<std::string, Spec, std::less<>>& specs() {
     t["ui/button"] = button(kPink);
     t["ui/button_gray"] = button(kGrey);
     t["ui/button_round"] = {160, 160, [](Canvas& cv, float w, float) { disc(cv, w, kPink); }};
-    t["ui/tab"] = tab(kCream, shade(kPink, 1.4f));
-    t["ui/tab_selected"] = tab(shade(kPink, 1.2f), kPinkDark);
+    t["ui/tab"] = tab(kCream, shade(kPink, 1.4f), 5);
+    t["ui/tab_selected"] = tab(mix(kWhite, kPink, 0.22f), kPinkDark, 6);
     t["ui/frame"] = frame(shade(kPink, 1.5f), 6, false);
     t["ui/frame_selected"] = frame(kPinkDark, 10, true);
     t["ui/lock"] = {80, 80, [](Canvas& cv, float w, float) {
@@ -205,11 +210,12 @@ const std::map<std::string, Spec, std::less<>>& specs() {
                      r * 0.3f},
               kWhite);
     });
-    t["ui/remove"] = {140, 140, [](Canvas& cv, float w, float) {
-                        disc(cv, w, kCream);
+    // Drawn at the size of a part icon and, like one, well inside the item's border.
+    t["ui/remove"] = {kIconSize, kIconSize, [](Canvas& cv, float w, float) {
                         const Vec2 m{w / 2, w / 2};
-                        cv.fill(outline(Ellipse{m, 36, 36}, 10), kGrey);
-                        cv.fill(Stroke{{m + Vec2{-25, 25}, m + Vec2{25, -25}}, 10}, kGrey);
+                        cv.fill(Ellipse{m, 54, 54}, kCream);
+                        cv.fill(outline(Ellipse{m, 38, 38}, 11), kGrey);
+                        cv.fill(Stroke{{m + Vec2{-26, 26}, m + Vec2{26, -26}}, 11}, kGrey);
                       }};
     t["ui/color"] = glyph(kPink, [](Canvas& cv, Vec2 m, float r) {
       cv.fill(subtract(Ellipse{m, r, r * 0.85f},
