@@ -69,6 +69,15 @@ void circularArrow(Canvas& cv, Vec2 m, float r, float a0, float a1, Color c) {
   cv.fill(head, c);
 }
 
+// A speaker's cone (white) for the sound glyphs.
+void speakerCone(Canvas& cv, Vec2 m, float r) {
+  Polygon cone;
+  cone.pts = {m + Vec2{-r * 0.8f, -r * 0.3f}, m + Vec2{-r * 0.4f, -r * 0.3f},
+              m + Vec2{r * 0.1f, -r * 0.75f}, m + Vec2{r * 0.1f, r * 0.75f},
+              m + Vec2{-r * 0.4f, r * 0.3f},  m + Vec2{-r * 0.8f, r * 0.3f}};
+  cv.fill(cone, kWhite);
+}
+
 Spec pill(int w, int h, Color fill, Color border) {
   return {w, h, [fill, border](Canvas& cv, float cw, float ch) {
             cv.fill(RoundRect{{cw / 2, ch / 2}, cw / 2 - 1, ch / 2 - 1, ch / 2}, border);
@@ -318,15 +327,23 @@ const std::map<std::string, Spec, std::less<>>& specs() {
       cv.fill(RoundRect{m + Vec2{0, r * 0.1f}, r * 0.15f, r * 0.75f, r * 0.05f}, kWhite);
     });
     t["ui/sound"] = glyph(kPurple, [](Canvas& cv, Vec2 m, float r) {
-      Polygon cone;
-      cone.pts = {m + Vec2{-r * 0.8f, -r * 0.3f}, m + Vec2{-r * 0.4f, -r * 0.3f},
-                  m + Vec2{r * 0.1f, -r * 0.75f}, m + Vec2{r * 0.1f, r * 0.75f},
-                  m + Vec2{-r * 0.4f, r * 0.3f},  m + Vec2{-r * 0.8f, r * 0.3f}};
-      cv.fill(cone, kWhite);
+      speakerCone(cv, m, r);
       cv.fill(Stroke{arc(m + Vec2{r * 0.1f, 0}, r * 0.45f, r * 0.45f, -0.8f, 0.8f, 12), r * 0.12f},
               kWhite);
       cv.fill(Stroke{arc(m + Vec2{r * 0.1f, 0}, r * 0.8f, r * 0.8f, -0.8f, 0.8f, 16), r * 0.12f},
               kWhite);
+    });
+    // The speaker silenced: grey, a cross where the waves were, struck through.
+    t["ui/sound_off"] = glyph(kGrey, [](Canvas& cv, Vec2 m, float r) {
+      speakerCone(cv, m, r);
+      const Vec2 x = m + Vec2{r * 0.62f, 0};
+      const float d = r * 0.3f;
+      cv.fill(Stroke{{x + Vec2{-d, -d}, x + Vec2{d, d}}, r * 0.14f}, kWhite);
+      cv.fill(Stroke{{x + Vec2{d, -d}, x + Vec2{-d, d}}, r * 0.14f}, kWhite);
+      cv.fill(Stroke{{m + Vec2{-r * 1.05f, -r * 1.05f}, m + Vec2{r * 1.05f, r * 1.05f}}, r * 0.3f},
+              kWhite);
+      cv.fill(Stroke{{m + Vec2{-r * 1.05f, -r * 1.05f}, m + Vec2{r * 1.05f, r * 1.05f}}, r * 0.16f},
+              Color{0.9f, 0.25f, 0.3f, 1});
     });
     return t;
   }();
