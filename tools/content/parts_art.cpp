@@ -1255,9 +1255,11 @@ void paintIconGround(Canvas& cv, int slot) {
                               {0, kIconSize - kIconInset}, Color{0.52f, 0.43f, 0.6f, 1}));
 }
 
-}  // namespace
-
+// Slots whose pictures are white light for the layers below them (eye highlights, the
+// white background patterns, light effects): their icons put them on a ground.
 bool isLightPicture(int slot) { return slot == 9 || slot == 10 || slot == 25 || slot == 33; }
+
+}  // namespace
 
 engine::Image renderIcon(const PartKey& key, const engine::TrimmedImage& layer) {
   const bool swatch = !layer.trim.trimmed();

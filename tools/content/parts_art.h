@@ -36,10 +36,6 @@ void paintPart(Canvas& canvas, const PartKey& key, bool second = false);
 // reduced picture (untrimmed) for the slots of storedScale() < 1.
 engine::TrimmedImage renderLayer(const PartKey& key, bool second = false);
 
-// Slots whose pictures are white light for the layers below them (eye highlights, the
-// white background patterns, light effects).
-bool isLightPicture(int slot);
-
 // The chooser icon, kIconSize square: the entry's picture fitted into the tile (the
 // eyes with their second picture; backgrounds and light effects as a swatch with an
 // edge; a picture of two mirrored halves by its right half; light pictures on a dusky
