@@ -89,7 +89,8 @@ std::pair<int, int> ArchiveItemController::DecodeSize() const {
   const float w = std::max(r.width * scale, std::hypot(c[3].x - c[0].x, c[3].y - c[0].y));
   const float h = std::max(r.height * scale, std::hypot(c[1].x - c[0].x, c[1].y - c[0].y));
   auto pixels = [](float v, int most) {
-    return std::isfinite(v) ? static_cast<int>(std::clamp(std::lround(v), 1L, long{most})) : 1;
+    if (!std::isfinite(v)) return 1;
+    return static_cast<int>(std::lround(std::clamp(v, 1.0f, static_cast<float>(most))));
   };
   return {pixels(w, PlayerManager::kThumbnailWidth), pixels(h, PlayerManager::kThumbnailHeight)};
 }
