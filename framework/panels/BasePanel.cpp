@@ -66,7 +66,7 @@ void BasePanel::EnterPanelAnimation() {
         engine::logError("FadeIn: BG 上没有图片");
         break;
       }
-      image->color.a = 0;
+      image->setAlpha(0);
       engine::fade(image, 1, AniTime);
       break;
     }
@@ -134,7 +134,7 @@ void BasePanel::ExitPanelAnimation(std::function<void()> callback) {
       }
       engine::fade(image, 0, 1.0f)->onComplete([hide, finish, image] {
         hide();
-        image->color.a = 1;
+        image->setAlpha(1);
         finish();
       });
       break;
