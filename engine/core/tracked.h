@@ -57,30 +57,24 @@ class Tracked {
       return &value_;
   }
   // What a smart pointer points at (read only).
-  const auto& operator*() const
-    requires requires { typename T::element_type; }
-  {
-    return static_cast<const typename T::element_type&>(*value_);
-  }
+  const auto& operator*() const requires requires { typename T::element_type; }
+  { return static_cast<const typename T::element_type&>(*value_); }
   explicit operator bool() const
-    requires(!std::is_arithmetic_v<T> && std::is_constructible_v<bool, const T&>)
-  {
+      requires(!std::is_arithmetic_v<T> && std::is_constructible_v<bool, const T&>) {
     return static_cast<bool>(value_);
   }
 
   template <class U>
-    requires(!std::is_same_v<U, Tracked>) && requires(const T& t, const U& u) {
-      { t == u } -> std::convertible_to<bool>;
-    }
-  friend bool operator==(const Tracked& a, const U& b) {
-    return a.value_ == b;
+  requires(!std::is_same_v<U, Tracked>) && requires(const T& t, const U& u) {
+    { t == u } -> std::convertible_to<bool>;
   }
+  friend bool operator==(const Tracked& a, const U& b) { return a.value_ == b; }
   friend bool operator==(const Tracked& a, const Tracked& b) { return a.value_ == b.value_; }
-  friend std::ostream& operator<<(std::ostream& os, const Tracked& t)
-    requires requires(std::ostream& o, const T& v) { o << v; }
-  {
-    return os << t.value_;
+  friend std::ostream& operator<<(std::ostream& os, const Tracked& t) requires
+      requires(std::ostream& o, const T& v) {
+    o << v;
   }
+  { return os << t.value_; }
 
  private:
   // Bit for bit for plain values (a NaN written again is no change; padding that

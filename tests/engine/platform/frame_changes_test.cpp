@@ -169,63 +169,113 @@ struct Change {
 
 // Each change marks the scene by the one road it takes.
 const std::vector<Change> kChanges = {
-    {"anchored position", [](Screen& s) { s.a->object()->setAnchoredPosition({-60, 40}); }},
-    {"local position", [](Screen& s) { s.b->object()->setLocalPosition({5, 5, 0}); }},
-    {"rotation", [](Screen& s) { s.b->object()->setLocalEulerAngles({0, 0, 30}); }},
-    {"scale", [](Screen& s) { s.b->object()->setLocalScale({2, 1, 1}); }},
-    {"size", [](Screen& s) { s.b->object()->setSizeDelta({40, 10}); }},
-    {"pivot", [](Screen& s) { s.b->object()->setPivot({0, 0}); }},
-    {"anchors", [](Screen& s) { s.b->object()->setAnchors({0, 0}, {0, 0}); }},
-    {"offsets", [](Screen& s) { s.b->object()->setOffsetMax({-20, 50}); }},
-    {"world position", [](Screen& s) { s.b->object()->setWorldPosition({10, 10, 0}); }},
+    {"anchored position",
+     [](Screen& s) {
+       s.a->object()->setAnchoredPosition({-60, 40});
+     }},
+    {"local position",
+     [](Screen& s) {
+       s.b->object()->setLocalPosition({5, 5, 0});
+     }},
+    {"rotation",
+     [](Screen& s) {
+       s.b->object()->setLocalEulerAngles({0, 0, 30});
+     }},
+    {"scale",
+     [](Screen& s) {
+       s.b->object()->setLocalScale({2, 1, 1});
+     }},
+    {"size",
+     [](Screen& s) {
+       s.b->object()->setSizeDelta({40, 10});
+     }},
+    {"pivot",
+     [](Screen& s) {
+       s.b->object()->setPivot({0, 0});
+     }},
+    {"anchors",
+     [](Screen& s) {
+       s.b->object()->setAnchors({0, 0}, {0, 0});
+     }},
+    {"offsets",
+     [](Screen& s) {
+       s.b->object()->setOffsetMax({-20, 50});
+     }},
+    {"world position",
+     [](Screen& s) {
+       s.b->object()->setWorldPosition({10, 10, 0});
+     }},
     {"picture", [](Screen& s) { s.a->sprite = solid(0, 255, 0); }},
     {"no picture", [](Screen& s) { s.a->sprite = nullptr; }},
-    {"image colour", [](Screen& s) { s.b->color = {0, 1, 0, 1}; }},
+    {"image colour",
+     [](Screen& s) {
+       s.b->color = {0, 1, 0, 1};
+     }},
     {"alpha", [](Screen& s) { s.b->setAlpha(0.5f); }},
-    {"fill", [](Screen& s) {
+    {"fill",
+     [](Screen& s) {
        s.a->type = UIImage::Type::Filled;
        s.a->fillAmount = 0.5f;
      }},
-    {"preserve aspect", [](Screen& s) {
+    {"preserve aspect",
+     [](Screen& s) {
        s.a->object()->setSizeDelta({24, 12});
        s.a->preserveAspect = true;
      }},
     {"text", [](Screen& s) { s.label->text = "hello"; }},
-    {"text colour", [](Screen& s) { s.label->color = {1, 0, 0, 1}; }},
+    {"text colour",
+     [](Screen& s) {
+       s.label->color = {1, 0, 0, 1};
+     }},
     {"font size", [](Screen& s) { s.label->fontSize = 12; }},
     {"alignment", [](Screen& s) { s.label->alignment = TextAnchor::UpperRight; }},
     {"deactivated", [](Screen& s) { s.a->object()->setActive(false); }},
     {"activated", [](Screen& s) { s.hidden->object()->setActive(true); }},
     {"graphic disabled", [](Screen& s) { s.b->setEnabled(false); }},
-    {"component added", [](Screen& s) {
+    {"component added",
+     [](Screen& s) {
        auto* t = s.rowFirst->addComponent<Text>();
        t->font = Font::fixedMetrics();
        t->text = "x";
      }},
     {"component removed", [](Screen& s) { s.b->object()->destroyComponent(s.b); }},
-    {"object made", [](Screen& s) { s.image("New", s.canvas, 60, -50, 10, 10, {1, 0, 0, 1}); }},
+    {"object made",
+     [](Screen& s) {
+       s.image("New", s.canvas, 60, -50, 10, 10, {1, 0, 0, 1});
+     }},
     {"object destroyed", [](Screen& s) { s.scene.destroy(s.b->object()); }},
     {"re-parented", [](Screen& s) { s.b->object()->setParent(s.group, false); }},
     {"sibling order", [](Screen& s) { s.b->object()->setAsFirstSibling(); }},
     {"canvas order", [](Screen& s) { s.top->getComponent<Canvas>()->sortingOrder = -1; }},
     {"canvas group alpha", [](Screen& s) { s.group->getComponent<CanvasGroup>()->alpha = 0.2f; }},
     {"mask", [](Screen& s) { s.mask->addComponent<RectMask>(); }},
-    {"material", [](Screen& s) { s.b->ownMaterial().setColor("_Tint", {0, 1, 0, 1}); }},
-    {"new material", [](Screen& s) {
+    {"material",
+     [](Screen& s) {
+       s.b->ownMaterial().setColor("_Tint", {0, 1, 0, 1});
+     }},
+    {"new material",
+     [](Screen& s) {
        auto m = std::make_shared<Material>("ChangeTestTint");
        m->setColor("_Tint", {0.5f, 0.5f, 0.5f, 1});
        s.b->material = m;
      }},
     {"layout", [](Screen& s) { s.row->getComponent<HorizontalLayoutGroup>()->spacing = 10; }},
     {"scroll", [](Screen& s) { s.scroll->setVerticalNormalizedPosition(1); }},
-    {"line", [](Screen& s) { s.line->setPosition(1, {-20, -40, 0}); }},
-    {"line colour", [](Screen& s) { s.line->endColor = {1, 0, 0, 1}; }},
+    {"line",
+     [](Screen& s) {
+       s.line->setPosition(1, {-20, -40, 0});
+     }},
+    {"line colour",
+     [](Screen& s) {
+       s.line->endColor = {1, 0, 0, 1};
+     }},
     {"tween", [](Screen& s) { moveAnchoredX(s.a->object(), 0, 1); }},
     {"clip", [](Screen& s) { s.player->play("Slide"); }},
     {"particles", [](Screen& s) { s.sparks->play(); }},
     {"focus (caret)", [](Screen& s) { s.field->activate(); }},
     {"field text", [](Screen& s) { s.field->setText("abc"); }},
-    {"overlay", [](Screen&) {
+    {"overlay",
+     [](Screen&) {
        bridge::Overlay card;
        card.name = "test.card";
        card.rect = bridge::OverlayRect::pixels(0, 0, 40, 20);
@@ -278,17 +328,31 @@ INSTANTIATE_TEST_SUITE_P(Sources, FrameChanges, ::testing::ValuesIn(kChanges),
 // Writes of what a thing already holds, and changes to what is not shown, draw nothing.
 TEST(FrameChanges, WritesThatShowNothingNewDrawNothing) {
   const std::vector<Change> still = {
-      {"same colour", [](Screen& s) { s.b->color = Color{0, 0, 1, 1}; }},
-      {"same position", [](Screen& s) { s.b->object()->setAnchoredPosition({-20, 30}); }},
-      {"same rotation", [](Screen& s) { s.b->object()->setLocalEulerAngles({0, 0, 0}); }},
+      {"same colour",
+       [](Screen& s) {
+         s.b->color = Color{0, 0, 1, 1};
+       }},
+      {"same position",
+       [](Screen& s) {
+         s.b->object()->setAnchoredPosition({-20, 30});
+       }},
+      {"same rotation",
+       [](Screen& s) {
+         s.b->object()->setLocalEulerAngles({0, 0, 0});
+       }},
       {"same text", [](Screen& s) { s.label->text = "hi"; }},
       {"same activity", [](Screen& s) { s.a->object()->setActive(true); }},
       {"same sibling place", [](Screen& s) { s.b->object()->setSiblingIndex(3); }},
-      {"hidden object's colour", [](Screen& s) { s.hidden->color = Color{1, 0, 0, 1}; }},
-      {"hidden object moved", [](Screen& s) { s.hidden->object()->setAnchoredPosition({0, 0}); }},
-      {"layout laid out again", [](Screen& s) {
-         s.row->getComponent<HorizontalLayoutGroup>()->layoutNow();
+      {"hidden object's colour",
+       [](Screen& s) {
+         s.hidden->color = Color{1, 0, 0, 1};
        }},
+      {"hidden object moved",
+       [](Screen& s) {
+         s.hidden->object()->setAnchoredPosition({0, 0});
+       }},
+      {"layout laid out again",
+       [](Screen& s) { s.row->getComponent<HorizontalLayoutGroup>()->layoutNow(); }},
       {"emptied particles cleared", [](Screen& s) { s.sparks->clear(); }},
       {"unknown overlay hidden", [](Screen&) { bridge::setOverlayVisible("none", false); }},
   };
