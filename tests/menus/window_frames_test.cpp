@@ -30,6 +30,11 @@ class WindowFrames : public MenusGame {
     o.headless = true;  // the manual clock; the window is the memory one
     o.width = 540;
     o.height = 960;
+    // As the headless game does, each frame first takes the SDK stand-in's answers due
+    // by then, so what its worker thread answers lands on the same frame every run.
+    scene->addFrameHook(engine::FramePhase::Input, [this](float) {
+      if (sdk) sdk->waitIdle();
+    });
     runner = std::make_unique<engine::platform::Runner>(*scene, o);
     runner->useWindow(std::make_unique<engine::platform::MemoryWindow>());
     runner->setCheckKeptFrames(true);
@@ -80,9 +85,8 @@ TEST_F(WindowFrames, EveryScreenOfAJourneyIsStillOnceItsAnimationsEnd) {
   // Typing into the rename field: a frame for the typed text, then one at each turn of
   // the caret's blink.
   std::string err;
-  ASSERT_EQ(runner->runScript({"tap UICanvas/UIArchiveChange/BG/txt_Name/btn_SetName", "type B"},
-                              err),
-            0)
+  ASSERT_EQ(
+      runner->runScript({"tap UICanvas/UIArchiveChange/BG/txt_Name/btn_SetName", "type B"}, err), 0)
       << err;
   const long long typed = Rendered();
   for (int i = 0; i < 60; ++i) runner->stepFrame();
