@@ -52,7 +52,7 @@ class ContentController : public engine::Component {
 
   // Shows an icon (null: none) for an entry id.
   void SetSprite(engine::SpritePtr sprite, const std::string& name);
-  engine::SpritePtr GetSprite() const { return image ? image->sprite : nullptr; }
+  engine::SpritePtr GetSprite() const { return image ? image->sprite.get() : nullptr; }
   const std::string& GetName() const { return spriteName; }
   void SetADSColor();
 

@@ -17,7 +17,7 @@ void ModelEyesController::SetMaterialFloat(const std::string& property, float va
   for (engine::UIImage* target : {眼球, 眼白}) {
     if (!target) continue;
     EnsurePictureMaterial(target);
-    target->material->setFloat(property, value);
+    target->ownMaterial().setFloat(property, value);
   }
 }
 

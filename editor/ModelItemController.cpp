@@ -63,7 +63,7 @@ void ModelItemController::EnsurePictureMaterial(engine::UIImage* target) {
 void ModelItemController::PaintImage(engine::UIImage* target, float h, float s, float v) {
   if (!target) return;
   EnsurePictureMaterial(target);
-  target->material->setColor("_Color", engine::Color::fromHSV(h, s, v));
+  target->ownMaterial().setColor("_Color", engine::Color::fromHSV(h, s, v));
 }
 
 void ModelItemController::SetColor(float h, float s, float v) {
@@ -221,5 +221,5 @@ void ModelItemController::SetNormalV3(float x, float y) {
 void ModelItemController::SetMaterialFloat(const std::string& property, float value) {
   if (!image) return;
   EnsurePictureMaterial(image);
-  image->material->setFloat(property, value);
+  image->ownMaterial().setFloat(property, value);
 }

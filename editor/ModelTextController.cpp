@@ -75,7 +75,7 @@ void ModelTextController::SetMaterialFloat(const std::string& property, float va
   auto* shapeImage = curGo->getComponent<engine::UIImage>();
   if (!shapeImage) return;
   EnsurePictureMaterial(shapeImage);
-  shapeImage->material->setFloat(property, value);
+  shapeImage->ownMaterial().setFloat(property, value);
 }
 
 void ModelTextController::ToUIText() {

@@ -53,7 +53,7 @@ void TabController::OnClick() {
   const PartSpriteType slot = 部件名;
   if (isADV) {
     ChosePanel* panel = chosePanel;
-    panel->PlayADV(image ? image->sprite : nullptr, [this, panel, slot] {
+    panel->PlayADV(image ? image->sprite.get() : nullptr, [this, panel, slot] {
       HideADV();
       panel->ResetPlayADSTime();
       panel->GetTabMessage(slot, nullptr);

@@ -309,7 +309,7 @@ int Tool::GetTextLeng(const engine::Text* text, const std::string& str) {
 std::string Tool::StripLength(const engine::Text* text, int width) {
   auto font = fontOf(text);
   if (!font) return {};
-  const std::u32string cps = engine::decodeUtf8(text->text);
+  const std::u32string cps = engine::decodeUtf8(text->text.get());
   std::string out;
   float sum = 0;
   for (char32_t c : cps) {
@@ -388,7 +388,7 @@ engine::Vec3 Tool::GetPosAtText(const engine::Canvas* /*canvas*/, const engine::
   if (!text || !text->object()) return {};
   const engine::SceneObject* o = text->object();
   engine::Vec3 local{0, 0, 0};
-  const std::u32string cps = engine::decodeUtf8(text->text);
+  const std::u32string cps = engine::decodeUtf8(text->text.get());
   if (charIndex >= 1 && static_cast<std::size_t>(charIndex) <= cps.size()) {
     // One quad per code point, in text order; characters the layout does not show
     // (line feeds, cut lines) get an empty quad where the pen stood.
@@ -427,11 +427,11 @@ engine::Vec3 Tool::GetPosAtText(const engine::Canvas* /*canvas*/, const engine::
 engine::Vec3 Tool::GetPosAtText(const engine::Canvas* canvas, const engine::Text* text,
                                 const std::string& strFragment) {
   if (!text) return {};
-  const std::size_t at = text->text.find(strFragment);
+  const std::size_t at = text->text->find(strFragment);
   if (at == std::string::npos) return GetPosAtText(canvas, text, -1);
   // Character positions count code points.
   const int i =
-      static_cast<int>(engine::decodeUtf8(std::string_view(text->text).substr(0, at)).size());
+      static_cast<int>(engine::decodeUtf8(std::string_view(text->text.get()).substr(0, at)).size());
   const int len = static_cast<int>(engine::decodeUtf8(strFragment).size());
   const engine::Vec3 first = GetPosAtText(canvas, text, i + 1);
   const engine::Vec3 last = GetPosAtText(canvas, text, i + len);

@@ -169,6 +169,6 @@ void ArchiveItemController::SaveButtonOnClick() {
   // The dialog shows the thumbnail at full size: its own decode, not the list's.
   const PlayerManager* player = Player();
   uiArchive->ToUIArchiveChange(save, lazy_ && player ? player->GetSaveSprite(save)
-                                     : img_Character ? img_Character->sprite
+                                     : img_Character ? img_Character->sprite.get()
                                                      : nullptr);
 }

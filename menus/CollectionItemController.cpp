@@ -60,7 +60,7 @@ void CollectionItemController::SendUpOnClick() {
     // advertisement ends (page turned, item pooled), so the continuation keeps the id.
     const std::string part = spriteName;
     UICollection* collection = uiCollection;
-    collection->PlayADV(image ? image->sprite : nullptr,
+    collection->PlayADV(image ? image->sprite.get() : nullptr,
                         [this, collection, part] { collection->UnlockPart(this, part); });
   } else if (isADVColor) {
     uiCollection->ToShop();

@@ -193,7 +193,7 @@ void UICapture::CaptureButtonOnClick() {
   engine::fade(image, 0, 0.5f)->onComplete([this, flash, image] {
     if (m_UIFacade) m_UIFacade->Capture(-1);
     flash->setLocalScale({1, 1, 1});
-    image->color.a = 1;
+    image->setAlpha(1);
     flash->setActive(false);
   });
 }

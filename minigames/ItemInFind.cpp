@@ -25,7 +25,7 @@ void ItemInFind::onCreate() {
 void ItemInFind::onStart() {
   if (btnSelf) clickListener_ = btnSelf->onClick.addListener([this] { Find(); });
   if (imgCircle) imgCircle->object()->setActive(false);
-  if (imgIcon) imgIcon->color.a = 0;
+  if (imgIcon) imgIcon->setAlpha(0);
 }
 
 void ItemInFind::onDestroy() {

@@ -53,7 +53,7 @@ void applyProperty(SceneObject& o, AnimatedProperty p, float v) {
       if (auto* g = o.getComponent<CanvasGroup>()) {
         g->alpha = clamp01(v);
       } else {
-        for (auto* gr : o.getComponents<Graphic>()) gr->color.a = clamp01(v);
+        for (auto* gr : o.getComponents<Graphic>()) gr->setAlpha(clamp01(v));
       }
       break;
     case AnimatedProperty::Active:

@@ -69,15 +69,23 @@ void ParticleEmitter::play() {
   elapsed_ = 0;
   emitDebt_ = 0;
   emit(burst);
+  if (!particles_.empty()) markChanged();
 }
 
 void ParticleEmitter::stop() { playing_ = false; }
 
-void ParticleEmitter::clear() { particles_.clear(); }
+void ParticleEmitter::clear() {
+  if (particles_.empty()) return;
+  particles_.clear();
+  markChanged();
+}
 
 void ParticleEmitter::simulate(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
-  const float life = std::max(lifetime, 0.0f);
+  // Live particles move, age or go: every step that starts or ends with some changes
+  // the picture.
+  if (!particles_.empty()) markChanged();
+  const float life = std::max(lifetime.get(), 0.0f);
   std::erase_if(particles_, [&](Particle& p) {
     p.age += dt;
     if (p.age >= life) return true;
@@ -91,6 +99,7 @@ void ParticleEmitter::simulate(float dt) {
   const int n = static_cast<int>(std::min(emitDebt_, 1e6f));
   emitDebt_ -= static_cast<float>(n);
   emit(n);
+  if (!particles_.empty()) markChanged();
   if (!loop && elapsed_ >= duration) playing_ = false;
 }
 
@@ -114,11 +123,11 @@ void ParticleEmitter::draw(RenderTarget& target) const {
   const float life = lifetime > 0 ? lifetime : 1.0f;
   for (const Particle& p : particles_) {
     const float t = clamp01(p.age / life);
-    const float sz = endSize >= 0 ? lerpf(size, endSize, t) : size;
+    const float sz = endSize >= 0 ? lerpf(size, endSize, t) : size.get();
     if (!(sz > 0)) continue;
-    const float a = clamp01(color.a) * group * (fadeOut ? 1 - t : 1);
+    const float a = clamp01(color->a) * group * (fadeOut ? 1 - t : 1);
     if (a <= 0) continue;
-    const Color tint{clamp01(color.r) * a, clamp01(color.g) * a, clamp01(color.b) * a, a};
+    const Color tint{clamp01(color->r) * a, clamp01(color->g) * a, clamp01(color->b) * a, a};
     const Affine2D toLocal{sz / n, 0, 0, -sz / n, p.position.x - sz / 2, p.position.y + sz / 2};
     target.drawImage(picture, {0, 0, src.width, src.height}, toPx * toLocal, tint);
   }

@@ -20,7 +20,9 @@
 //   maxParticles int (default 500)
 //
 // Particles live in the emitter object's local space and advance in onFrame by the
-// scene's frame time (or by simulate()).
+// scene's frame time (or by simulate()). A step with live particles, a play that emits
+// and a clear that removes some mark the scene changed, as do the fields that shape
+// the particles drawn (lifetime, size, endSize, fadeOut, round: Tracked).
 #include <cstdint>
 #include <vector>
 
@@ -37,15 +39,15 @@ class ParticleEmitter : public Graphic {
   float duration = 1.0f;
   float rate = 10.0f;
   int burst = 0;
-  float lifetime = 1.0f;
+  Tracked<float> lifetime{this, 1.0f};
   float speed = 100.0f;
   float direction = 90.0f;
   float spread = 360.0f;
   float gravity = 0.0f;
-  float size = 10.0f;
-  float endSize = -1.0f;
-  bool fadeOut = true;
-  bool round = false;
+  Tracked<float> size{this, 10.0f};
+  Tracked<float> endSize{this, -1.0f};
+  Tracked<bool> fadeOut{this, true};
+  Tracked<bool> round{this, false};
   int seed = 1;
   int maxParticles = 500;
 

@@ -1,6 +1,7 @@
 #include "engine/bridge/overlay.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -10,6 +11,7 @@ namespace {
 struct Overlays {
   std::mutex mutex;
   std::vector<Overlay> items;
+  std::atomic<std::uint64_t> generation{0};  // bumped under the lock, after a change
 };
 
 Overlays& overlays() {
@@ -35,17 +37,22 @@ void setOverlay(Overlay overlay) {
   auto it = std::find_if(items.begin(), items.end(),
                          [&](const Overlay& o) { return o.name == overlay.name; });
   if (it != items.end()) {
+    if (*it == overlay) return;
     *it = std::move(overlay);
   } else {
     items.push_back(std::move(overlay));
   }
+  ++overlays().generation;
 }
 
 bool setOverlayVisible(std::string_view name, bool visible) {
   std::lock_guard lock(overlays().mutex);
   for (Overlay& o : overlays().items) {
     if (o.name == name) {
-      o.visible = visible;
+      if (o.visible != visible) {
+        o.visible = visible;
+        ++overlays().generation;
+      }
       return true;
     }
   }
@@ -54,13 +61,18 @@ bool setOverlayVisible(std::string_view name, bool visible) {
 
 void removeOverlay(std::string_view name) {
   std::lock_guard lock(overlays().mutex);
-  std::erase_if(overlays().items, [&](const Overlay& o) { return o.name == name; });
+  if (std::erase_if(overlays().items, [&](const Overlay& o) { return o.name == name; }) > 0)
+    ++overlays().generation;
 }
 
 void clearOverlays() {
   std::lock_guard lock(overlays().mutex);
+  if (overlays().items.empty()) return;
   overlays().items.clear();
+  ++overlays().generation;
 }
+
+std::uint64_t overlayGeneration() { return overlays().generation.load(); }
 
 std::vector<Overlay> overlaySnapshot() {
   std::lock_guard lock(overlays().mutex);

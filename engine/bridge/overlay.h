@@ -57,6 +57,10 @@ void removeOverlay(std::string_view name);
 void clearOverlays();
 // Every overlay, visible or not, in drawing order (later ones on top).
 std::vector<Overlay> overlaySnapshot();
+// A count of the changes to the overlays, from any thread: a snapshot taken after the
+// count was read holds at least those changes, so a reader that drew the overlays
+// after reading a count need not draw them again while the count stays the same.
+std::uint64_t overlayGeneration();
 // Whether a visible overlay that takes the pointer covers the window pixel (x, y), origin
 // at the top left.
 bool pointerTakenAt(int x, int y, int windowWidth, int windowHeight);

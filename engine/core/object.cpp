@@ -16,6 +16,7 @@ Component::~Component() = default;
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  markChanged();
   if (!created_ || !object_ || !object_->activeInHierarchy()) return;
   if (on)
     object_->scene()->notifyEnable(this);
@@ -28,6 +29,10 @@ bool Component::isActiveAndEnabled() const {
 }
 
 Scene* Component::scene() const { return object_ ? object_->scene() : nullptr; }
+
+void Component::markChanged() const {
+  if (object_ && !destroyed_) object_->markChangedIfShown();
+}
 
 TaskHandle Component::startTask(Task task) {
   if (!scene()) return {};
@@ -90,12 +95,19 @@ bool SceneObject::activeInHierarchy() const {
   return !destroyed_;
 }
 
+void SceneObject::markChangedIfShown() const {
+  if (scene_ && activeInHierarchy()) scene_->markChanged();
+}
+
 void SceneObject::setActive(bool active) {
   if (active_ == active) return;
   bool before = activeInHierarchy();
   active_ = active;
   bool after = activeInHierarchy();
-  if (before != after) propagateActivation(after);
+  if (before != after) {
+    scene_->markChanged();
+    propagateActivation(after);
+  }
 }
 
 void SceneObject::propagateActivation(bool nowActive) {
@@ -198,6 +210,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     setLocalPosition(t);
   }
   bool nowActive = activeInHierarchy();
+  if (wasActive || nowActive) scene_->markChanged();
   if (wasActive != nowActive && active_) propagateActivation(nowActive);
 }
 
@@ -210,17 +223,18 @@ int SceneObject::siblingIndex() const {
 }
 
 void SceneObject::setSiblingIndex(int index) {
+  const int cur = siblingIndex();
+  if (cur < 0) return;
   if (!parent_) {
     scene_->moveRoot(this, index);
-    return;
+  } else {
+    auto& sib = parent_->children_;
+    auto self = std::move(sib[cur]);
+    sib.erase(sib.begin() + cur);
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, std::move(self));
   }
-  auto& sib = parent_->children_;
-  int cur = siblingIndex();
-  if (cur < 0) return;
-  auto self = std::move(sib[cur]);
-  sib.erase(sib.begin() + cur);
-  index = std::clamp(index, 0, static_cast<int>(sib.size()));
-  sib.insert(sib.begin() + index, std::move(self));
+  if (siblingIndex() != cur) markChangedIfShown();
 }
 
 namespace {
@@ -301,12 +315,14 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> component) {
   raw->object_ = this;
   components_.push_back(std::move(component));
   scene_->registerComponent(raw);
+  markChangedIfShown();
   return raw;
 }
 
 void SceneObject::destroyComponent(Component* component) {
   for (auto& c : components_)
     if (c.get() == component && !c->destroyed_) {
+      markChangedIfShown();
       if (c->enableNotified_) scene_->notifyDisable(c.get());
       c->destroyed_ = true;
       try {
@@ -362,12 +378,29 @@ Vec3 SceneObject::localPosition() const {
 
 void SceneObject::setLocalPosition(Vec3 p) {
   if (!rect_) {
+    if (position_ == p) return;
     position_ = p;
+    markChangedIfShown();
     return;
   }
   Vec3 cur = localPosition();
-  rect_->anchoredPosition += Vec2{p.x - cur.x, p.y - cur.y};
+  const Vec2 anchored = rect_->anchoredPosition + Vec2{p.x - cur.x, p.y - cur.y};
+  if (anchored == rect_->anchoredPosition && z_ == p.z) return;
+  rect_->anchoredPosition = anchored;
   z_ = p.z;
+  markChangedIfShown();
+}
+
+void SceneObject::setLocalRotation(const Quat& q) {
+  if (rotation_ == q) return;
+  rotation_ = q;
+  markChangedIfShown();
+}
+
+void SceneObject::setLocalScale(Vec3 s) {
+  if (scale_ == s) return;
+  scale_ = s;
+  markChangedIfShown();
 }
 
 Mat4 SceneObject::localMatrix() const { return Mat4::trs(localPosition(), rotation_, scale_); }
@@ -393,7 +426,7 @@ Quat SceneObject::worldRotation() const {
 
 void SceneObject::setWorldRotation(const Quat& q) {
   Quat parentRot = parent_ ? parent_->worldRotation() : Quat::identity();
-  rotation_ = (parentRot.inverse() * q).normalized();
+  setLocalRotation((parentRot.inverse() * q).normalized());
 }
 
 Vec3 SceneObject::lossyScale() const {
@@ -402,14 +435,21 @@ Vec3 SceneObject::lossyScale() const {
   return s;
 }
 
-RectData& SceneObject::rectData() {
+const RectData& SceneObject::rectData() {
   if (!rect_) {
     Vec3 p = position_;
     rect_ = std::make_unique<RectData>();
     rect_->sizeDelta = {0, 0};
     setLocalPosition(p);
+    markChangedIfShown();
   }
   return *rect_;
+}
+
+void SceneObject::setRectData(const RectData& r) {
+  if (rectData() == r) return;
+  *rect_ = r;
+  markChangedIfShown();
 }
 
 Vec2 SceneObject::offsetMin() const {
@@ -425,26 +465,31 @@ Vec2 SceneObject::offsetMax() const {
 }
 
 void SceneObject::setOffsetMin(Vec2 v) {
-  auto& r = rectData();
-  Vec2 d = v - offsetMin();
-  r.sizeDelta -= d;
-  r.anchoredPosition += Vec2{d.x * (1 - r.pivot.x), d.y * (1 - r.pivot.y)};
+  rectData();  // the offsets of a new rectangle
+  const Vec2 d = v - offsetMin();
+  editRect([&](RectData& r) {
+    r.sizeDelta -= d;
+    r.anchoredPosition += Vec2{d.x * (1 - r.pivot.x), d.y * (1 - r.pivot.y)};
+  });
 }
 
 void SceneObject::setOffsetMax(Vec2 v) {
-  auto& r = rectData();
-  Vec2 d = v - offsetMax();
-  r.sizeDelta += d;
-  r.anchoredPosition += Vec2{d.x * r.pivot.x, d.y * r.pivot.y};
+  rectData();
+  const Vec2 d = v - offsetMax();
+  editRect([&](RectData& r) {
+    r.sizeDelta += d;
+    r.anchoredPosition += Vec2{d.x * r.pivot.x, d.y * r.pivot.y};
+  });
 }
 
 void SceneObject::setSizeWithCurrentAnchors(int axis, float size) {
-  auto& r = rectData();
-  LocalRect pr = parentRect();
-  if (axis == 0)
-    r.sizeDelta.x = size - pr.width * (r.anchorMax.x - r.anchorMin.x);
-  else
-    r.sizeDelta.y = size - pr.height * (r.anchorMax.y - r.anchorMin.y);
+  const LocalRect pr = parentRect();
+  editRect([&](RectData& r) {
+    if (axis == 0)
+      r.sizeDelta.x = size - pr.width * (r.anchorMax.x - r.anchorMin.x);
+    else
+      r.sizeDelta.y = size - pr.height * (r.anchorMax.y - r.anchorMin.y);
+  });
 }
 
 void SceneObject::worldCorners(Vec3 out[4]) const {

@@ -27,6 +27,7 @@ struct RectData {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
+  bool operator==(const RectData&) const = default;
 };
 
 // A rectangle in local units: x, y of the lower-left corner, width, height.
@@ -50,6 +51,9 @@ class Component {
 
   SceneObject* object() const { return object_; }
   bool enabled() const { return enabled_; }
+  // Removed from its object (destroyComponent, or with the object): no longer looked up,
+  // updated or drawn.
+  bool destroyed() const { return destroyed_; }
   void setEnabled(bool on);
   // Enabled and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const;
@@ -81,6 +85,11 @@ class Component {
   bool callOperation(const std::string& name, const Value& arg = {});
 
   Scene* scene() const;
+
+  // Tells the scene that what this component shows has changed (Scene::markChanged),
+  // when its object is active in the hierarchy; fields declared Tracked (tracked.h)
+  // call it when they are given a different value.
+  void markChanged() const;
 
  private:
   friend class SceneObject;
@@ -179,15 +188,17 @@ class SceneObject {
   // component whose class handles it runs it. False when none did.
   bool sendMessageUpwards(const std::string& operation, const Value& arg = {});
 
-  // ---- transform (local)
+  // ---- transform (local). Every setter that changes what an active object shows
+  // (here and below: transform, rectangle, activity, parent, sibling order, components)
+  // marks the scene changed (Scene::markChanged); setting the value it holds does not.
   Vec3 localPosition() const;
   void setLocalPosition(Vec3 p);
   Quat localRotation() const { return rotation_; }
-  void setLocalRotation(const Quat& q) { rotation_ = q; }
+  void setLocalRotation(const Quat& q);
   Vec3 localEulerAngles() const { return rotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 degrees) { rotation_ = Quat::euler(degrees); }
+  void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
   Vec3 localScale() const { return scale_; }
-  void setLocalScale(Vec3 s) { scale_ = s; }
+  void setLocalScale(Vec3 s);
 
   // ---- transform (world): the root's parent space. For UI under a canvas this is
   // screen pixels with the origin at the bottom left.
@@ -202,20 +213,30 @@ class SceneObject {
   // ---- UI rectangle. An object has one once any rectangle property is set (or it
   // was made with one); without it, it is a plain point transform.
   bool hasRect() const { return rect_ != nullptr; }
-  RectData& rectData();  // creates the rectangle on first use
+  // The rectangle, created on first use (zero size, at the object's position).
+  const RectData& rectData();
   const RectData* rectDataIfAny() const { return rect_.get(); }
+  void setRectData(const RectData& r);
   Vec2 anchoredPosition() const { return rect_ ? rect_->anchoredPosition : localPosition().xy(); }
-  void setAnchoredPosition(Vec2 p) { rectData().anchoredPosition = p; }
+  void setAnchoredPosition(Vec2 p) {
+    editRect([&](RectData& r) { r.anchoredPosition = p; });
+  }
   Vec2 sizeDelta() const { return rect_ ? rect_->sizeDelta : Vec2{0, 0}; }
-  void setSizeDelta(Vec2 s) { rectData().sizeDelta = s; }
+  void setSizeDelta(Vec2 s) {
+    editRect([&](RectData& r) { r.sizeDelta = s; });
+  }
   Vec2 anchorMin() const { return rect_ ? rect_->anchorMin : Vec2{0.5f, 0.5f}; }
   Vec2 anchorMax() const { return rect_ ? rect_->anchorMax : Vec2{0.5f, 0.5f}; }
   void setAnchors(Vec2 min, Vec2 max) {
-    rectData().anchorMin = min;
-    rectData().anchorMax = max;
+    editRect([&](RectData& r) {
+      r.anchorMin = min;
+      r.anchorMax = max;
+    });
   }
   Vec2 pivot() const { return rect_ ? rect_->pivot : Vec2{0.5f, 0.5f}; }
-  void setPivot(Vec2 p) { rectData().pivot = p; }
+  void setPivot(Vec2 p) {
+    editRect([&](RectData& r) { r.pivot = p; });
+  }
   Vec2 offsetMin() const;
   Vec2 offsetMax() const;
   void setOffsetMin(Vec2 v);
@@ -245,6 +266,17 @@ class SceneObject {
   // when the parent has none or there is no parent).
   LocalRect parentRect() const;
   void propagateActivation(bool nowActive);
+  // Scene::markChanged when this object is active in the hierarchy (what an inactive
+  // one holds shows only once it is activated, which marks the change itself).
+  void markChangedIfShown() const;
+  // Applies `edit` to the rectangle (created on first use); marks a change when the
+  // rectangle differs afterwards.
+  template <class F>
+  void editRect(F&& edit) {
+    RectData r = rectData();
+    edit(r);
+    setRectData(r);
+  }
   std::unique_ptr<SceneObject> detach();
 
   std::string name_;

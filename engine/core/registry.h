@@ -23,6 +23,7 @@
 #include "engine/core/json_number.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/tracked.h"
 #include "engine/core/value.h"
 
 namespace engine {
@@ -87,6 +88,40 @@ class TypeBuilder {
   TypeBuilder& field(const std::string& name, M T::*member) {
     t_.fields[name] = [member](Component& c, const Json& j, FieldContext& ctx, std::string& err) {
       return FieldCodec<M>::read(j, ctx, static_cast<T&>(c).*member, err);
+    };
+    return *this;
+  }
+  // A tracked field (tracked.h): read as its value, then assigned.
+  template <class M>
+  TypeBuilder& field(const std::string& name, Tracked<M> T::*member) {
+    t_.fields[name] = [member](Component& c, const Json& j, FieldContext& ctx, std::string& err) {
+      Tracked<M>& f = static_cast<T&>(c).*member;
+      M value = f.get();
+      if (!FieldCodec<M>::read(j, ctx, value, err)) return false;
+      f = std::move(value);
+      return true;
+    };
+    return *this;
+  }
+  template <class E>
+  TypeBuilder& enumField(const std::string& name, Tracked<E> T::*member,
+                         std::vector<std::string> names) {
+    t_.fields[name] = [member, names](Component& c, const Json& j, FieldContext&,
+                                      std::string& err) {
+      Tracked<E>& f = static_cast<T&>(c).*member;
+      if (j.is_number_integer()) {
+        f = static_cast<E>(j.get<int>());
+        return true;
+      }
+      if (j.is_string()) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+          if (names[i] == j.get<std::string>()) {
+            f = static_cast<E>(i);
+            return true;
+          }
+      }
+      err = "not a member of the enumeration: " + j.dump();
+      return false;
     };
     return *this;
   }

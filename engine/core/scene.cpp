@@ -31,14 +31,16 @@ SceneObject* Scene::createObject(std::string name, SceneObject* parent) {
   } else {
     roots_.push_back(std::move(obj));
   }
+  raw->markChangedIfShown();
   return raw;
 }
 
 SceneObject* Scene::createUIObject(std::string name, SceneObject* parent) {
   SceneObject* o = createObject(std::move(name), parent);
-  auto& r = o->rectData();
+  RectData r = o->rectData();
   r.sizeDelta = {100, 100};
   r.anchoredPosition = {0, 0};
+  o->setRectData(r);
   return o;
 }
 
@@ -120,6 +122,7 @@ void markSubtree(SceneObject* o, std::vector<SceneObject*>& out) {
 
 void Scene::destroyNow(SceneObject* o) {
   if (o->destroyed_) return;
+  o->markChangedIfShown();
   std::vector<SceneObject*> all;
   markSubtree(o, all);
   // Disable first (children after parents), then the destroy hooks.
@@ -263,6 +266,7 @@ void Scene::moveRoot(SceneObject* o, int index) {
   if (!owned) return;
   index = std::clamp(index, 0, rootCount());
   roots_.insert(roots_.begin() + index, std::move(owned));
+  markChanged();
 }
 
 int Scene::addFrameHook(FramePhase phase, std::function<void(float)> hook) {

@@ -99,12 +99,29 @@ class Scene {
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
   void setScreenSize(int w, int h) {
+    if (w == screenW_ && h == screenH_) return;
     screenW_ = w;
     screenH_ = h;
+    markChanged();
   }
 
-  // Asks for a frame to be drawn (headless runs draw only when something asks).
-  void requestRender() { renderRequested_ = true; }
+  // ---- change tracking
+  // The count of changes to what the scene shows. Everything that can change a pixel
+  // marks one: objects made, destroyed, activated, moved, resized, re-parented or
+  // re-ordered (SceneObject's setters), components added, removed or enabled, a
+  // tracked field given a different value (engine/core/tracked.h), the screen size,
+  // and what draws by itself (particles, an input field's caret). A window frame
+  // whose count equals the one of the picture it shows draws nothing new
+  // (engine/platform/runner.h).
+  void markChanged() { ++changes_; }
+  unsigned long long changeCount() const { return changes_; }
+
+  // Asks for a frame to be drawn (headless runs draw only when something asks); in a
+  // window it marks a change.
+  void requestRender() {
+    renderRequested_ = true;
+    markChanged();
+  }
   bool takeRenderRequest() {
     bool r = renderRequested_;
     renderRequested_ = false;
@@ -180,6 +197,7 @@ class Scene {
   Vec2 gravity2D_{0, -9.81f};
   bool quitRequested_ = false;
   bool renderRequested_ = false;
+  unsigned long long changes_ = 0;
   bool shutDown_ = false;
   int screenW_ = 1080, screenH_ = 1920;
 };

@@ -324,7 +324,7 @@ bool runExpectText(Runner& r, const CommandArgs& a, std::string& err) {
     return false;
   }
   if (t->text != a.text) {
-    err = a.path + " shows \"" + t->text + "\", not \"" + a.text + "\"";
+    err = a.path + " shows \"" + t->text.get() + "\", not \"" + a.text + "\"";
     return false;
   }
   return true;

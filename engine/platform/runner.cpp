@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/bridge/overlay.h"
 #include "engine/codec/file_io.h"
 #include "engine/codec/png.h"
 #include "engine/core/application.h"
@@ -93,8 +94,29 @@ const Image& Runner::renderNow() {
   // frames allocate nothing.
   if (lastFrame_.width != opt_.width || lastFrame_.height != opt_.height)
     lastFrame_ = Image(opt_.width, opt_.height);
+  // Read before drawing: a change made while drawing (or by another thread, for the
+  // overlays) then shows in the next frame.
+  shownChanges_ = scene_.changeCount();
+  shownOverlays_ = bridge::overlayGeneration();
   renderScene(scene_, lastFrame_);
+  ++counts_.rendered;
   return lastFrame_;
+}
+
+bool Runner::keptFrameIsCurrent() const {
+  return !lastFrame_.empty() && lastFrame_.width == opt_.width &&
+         lastFrame_.height == opt_.height && shownChanges_ == scene_.changeCount() &&
+         shownOverlays_ == bridge::overlayGeneration();
+}
+
+void Runner::checkKeptFrame() {
+  if (checkFrame_.width != opt_.width || checkFrame_.height != opt_.height)
+    checkFrame_ = Image(opt_.width, opt_.height);
+  renderScene(scene_, checkFrame_);
+  if (checkFrame_.rgba == lastFrame_.rgba) return;
+  ++counts_.stale;
+  logError("frame " + std::to_string(scene_.frameCount()) +
+           ": the kept picture differs from the scene, but no change was marked");
 }
 
 void Runner::stepFrame() {
@@ -106,10 +128,20 @@ void Runner::stepFrame() {
   scene_.step(clock_.next(scene_.targetFrameRate()));
   bool wanted = scene_.takeRenderRequest();
   if (window_->showsFrames()) {
-    window_->present(renderNow());
+    if (!keptFrameIsCurrent()) {
+      window_->present(renderNow());
+      return;
+    }
+    ++counts_.keptShown;
+    if (checkKept_) checkKeptFrame();
+    window_->presentAgain(lastFrame_);
   } else if (wanted) {
     renderNow();
   }
+}
+
+void Runner::useWindow(std::unique_ptr<WindowBackend> window) {
+  if (window) window_ = std::move(window);
 }
 
 int Runner::runScript(const std::vector<std::string>& lines, std::string& err) {

@@ -5,8 +5,11 @@
 //
 // The loop owns the clock: real time in the window; headless a manual clock that
 // advances 1/fps per frame. Headless, a frame is rendered only when a screenshot or
-// a capture asks for one. SIGTERM and SIGINT end a run as closing its window does
-// (stop_signals.h).
+// a capture asks for one. In a window every frame is shown, but rendered only when
+// the scene changed (Scene::changeCount) or the overlays did
+// (bridge::overlayGeneration) since the picture the window shows was rendered; a frame
+// without a change presents that picture again (WindowBackend::presentAgain).
+// SIGTERM and SIGINT end a run as closing its window does (stop_signals.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,8 +36,28 @@ class Runner {
   int run();
 
   // One frame: a stop signal (which closes the run), window events, the scene's step,
-  // rendering when wanted (always in a window).
+  // then in a window the frame shown (a new one when something changed), headless a
+  // render when one is asked for.
   void stepFrame();
+  // Uses `window`, already open, for the frames from here on, keeping the clock (the
+  // manual one unless run() opened a window): tests and benchmarks of the windowed
+  // frame step with a MemoryWindow.
+  void useWindow(std::unique_ptr<WindowBackend> window);
+  WindowBackend& window() { return *window_; }
+
+  // What the frames did: renders of the scene (in a window and for screenshots), and
+  // window frames that presented the kept picture again.
+  struct FrameCounts {
+    long long rendered = 0;
+    long long keptShown = 0;
+    // Kept frames that differed from a fresh render (only counted while checking).
+    long long stale = 0;
+  };
+  const FrameCounts& frameCounts() const { return counts_; }
+  // Tests: renders every kept window frame anew as well and compares it with the kept
+  // picture; one that differs is a change that marked nothing: logged as an error and
+  // counted in frameCounts().stale.
+  void setCheckKeptFrames(bool on) { checkKept_ = on; }
   // Renders the scene now at the screen size. The frame is the runner's own: it stays
   // as it is until the next render.
   const Image& renderNow();
@@ -56,12 +79,21 @@ class Runner {
 
  private:
   class Events;
+  // Whether lastFrame_ still shows the scene and the overlays as they are.
+  bool keptFrameIsCurrent() const;
+  void checkKeptFrame();
   Scene& scene_;
   RunOptions opt_;
   std::unique_ptr<WindowBackend> window_;
   FrameClock clock_;
   bool closed_ = false;
   Image lastFrame_;
+  // The change counts lastFrame_ was rendered at.
+  unsigned long long shownChanges_ = 0;
+  std::uint64_t shownOverlays_ = 0;
+  bool checkKept_ = false;
+  FrameCounts counts_;
+  Image checkFrame_;
 };
 
 // Before what depends on it is set up (the audio backend, the scene): a run that asks

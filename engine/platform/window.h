@@ -1,8 +1,9 @@
 #pragma once
 // The window seam of the frame loop: a backend shows the frames and turns its own
-// events (mouse, keyboard, focus, close) into calls on a WindowEvents sink. Two
-// backends exist: SDL2 (window_sdl.cpp) and headless (window_headless.cpp, a dummy
-// that shows nothing and has no events).
+// events (mouse, keyboard, focus, close) into calls on a WindowEvents sink. Three
+// backends exist: SDL2 (window_sdl.cpp), headless (window_headless.cpp, a dummy that
+// shows nothing and has no events) and MemoryWindow (window_memory.cpp: shows frames
+// into memory, for tests and benchmarks of the windowed frame step).
 #include <memory>
 #include <string>
 
@@ -38,13 +39,18 @@ class WindowBackend {
   virtual ~WindowBackend() = default;
   // Opens the window; false with `err` when it cannot.
   virtual bool open(const WindowConfig& config, std::string& err) = 0;
-  // Whether frames are shown: the loop then renders every frame and runs on the real
-  // clock; otherwise it renders only when asked and steps a manual clock.
+  // Whether frames are shown: the loop then shows a frame every frame (rendering it
+  // when the scene changed) and runs on the real clock; otherwise it renders only when
+  // asked and steps a manual clock.
   virtual bool showsFrames() const = 0;
   // Reports every pending event to `events`.
   virtual void pollEvents(WindowEvents& events) = 0;
-  // Shows a premultiplied frame of the configured size.
+  // Shows a new premultiplied frame of the configured size.
   virtual void present(const Image& frame) = 0;
+  // Shows again the frame last given to present(), which it is: nothing changed since.
+  // A window that still shows it does nothing; one that lost its picture (exposed,
+  // resized, a lost texture) draws it again.
+  virtual void presentAgain(const Image& frame) = 0;
   // Queues a close request that the next pollEvents reports, as the close button
   // would; false when the backend has no window to close.
   virtual bool requestClose() = 0;
@@ -57,5 +63,27 @@ bool displayAvailable(std::string& why);
 
 std::unique_ptr<WindowBackend> makeSdlWindow();
 std::unique_ptr<WindowBackend> makeHeadlessWindow();
+
+// A window that shows frames into memory: it keeps a copy of the last frame presented
+// and counts the frames presented and presented again. No events but the close request.
+class MemoryWindow final : public WindowBackend {
+ public:
+  bool open(const WindowConfig& config, std::string& err) override;
+  bool showsFrames() const override { return true; }
+  void pollEvents(WindowEvents& events) override;
+  void present(const Image& frame) override;
+  void presentAgain(const Image& frame) override;
+  bool requestClose() override;
+
+  const Image& shown() const { return shown_; }
+  long long presented() const { return presented_; }
+  long long presentedAgain() const { return presentedAgain_; }
+
+ private:
+  Image shown_;
+  long long presented_ = 0;
+  long long presentedAgain_ = 0;
+  bool closeRequested_ = false;
+};
 
 }  // namespace engine::platform

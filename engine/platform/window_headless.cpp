@@ -15,6 +15,7 @@ class HeadlessWindow final : public WindowBackend {
   bool showsFrames() const override { return false; }
   void pollEvents(WindowEvents&) override {}
   void present(const Image&) override {}
+  void presentAgain(const Image&) override {}
   bool requestClose() override { return false; }
 };
 

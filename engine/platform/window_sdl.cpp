@@ -6,7 +6,10 @@
 // frame is uploaded to a streaming texture of SDL's software renderer and drawn with the
 // logical size of the frame, so a window scaled to fit the display (or resized) shows the
 // whole frame letterboxed; the left mouse button is the only finger; keys: backspace and
-// enter (keypad enter too); text input is on while the window is open.
+// enter (keypad enter too); text input is on while the window is open. A frame presented
+// again is drawn again only when the window lost its picture (exposed, resized, restored)
+// or the renderer lost its textures; otherwise the window keeps showing it and nothing is
+// uploaded or drawn.
 #include <SDL.h>
 
 #include <string_view>
@@ -102,7 +105,17 @@ class SdlWindow final : public WindowBackend {
         case SDL_QUIT:
           events.closeRequested();
           break;
+        case SDL_RENDER_DEVICE_RESET:
+          textureLost_ = true;
+          [[fallthrough]];
+        case SDL_RENDER_TARGETS_RESET:
+          repaint_ = true;
+          break;
         case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+              e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+            repaint_ = true;
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusChanged(false);
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.focusChanged(true);
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) events.closeRequested();
@@ -142,9 +155,16 @@ class SdlWindow final : public WindowBackend {
   void present(const Image& frame) override {
     if (!texture_ || frame.empty()) return;
     SDL_UpdateTexture(texture_, nullptr, frame.rgba.data(), frame.width * 4);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    textureLost_ = false;
+    draw();
+  }
+
+  void presentAgain(const Image& frame) override {
+    if (textureLost_) {
+      present(frame);
+    } else if (repaint_ && texture_) {
+      draw();
+    }
   }
 
   bool requestClose() override {
@@ -155,12 +175,22 @@ class SdlWindow final : public WindowBackend {
   }
 
  private:
+  // Draws the texture into the window and shows it.
+  void draw() {
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    repaint_ = false;
+  }
+
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int height_ = 0;
   bool down_ = false;
+  bool repaint_ = false;      // the window lost its picture
+  bool textureLost_ = false;  // the renderer lost the texture's pixels
 };
 
 }  // namespace

@@ -45,11 +45,12 @@ void Canvas::onFrame() {
 // ---- CanvasScaler
 
 float CanvasScaler::scaleFor(int screenW, int screenH) const {
-  if (screenW <= 0 || screenH <= 0 || !(referenceResolution.x > 0) || !(referenceResolution.y > 0))
+  if (screenW <= 0 || screenH <= 0 || !(referenceResolution->x > 0) ||
+      !(referenceResolution->y > 0))
     return 1.0f;
   const float t = clamp01(matchWidthOrHeight);
-  const float lw = std::log2(static_cast<float>(screenW) / referenceResolution.x);
-  const float lh = std::log2(static_cast<float>(screenH) / referenceResolution.y);
+  const float lw = std::log2(static_cast<float>(screenW) / referenceResolution->x);
+  const float lh = std::log2(static_cast<float>(screenH) / referenceResolution->y);
   return std::exp2(lerpf(lw, lh, t));
 }
 
@@ -89,9 +90,10 @@ bool Graphic::containsWorldPoint(Vec2 p) const {
 Material& Graphic::ownMaterial() {
   if (!material)
     material = std::make_shared<Material>();
-  else if (material.use_count() > 1)
-    material = std::make_shared<Material>(*material);
-  return *material;
+  else if (material.get().use_count() > 1)
+    material = std::make_shared<Material>(*material.get());
+  markChanged();
+  return *material.get();
 }
 
 }  // namespace engine

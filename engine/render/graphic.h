@@ -11,6 +11,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/tracked.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 
@@ -21,7 +22,7 @@ class RenderTarget;  // see engine/render/scene_renderer.h
 class Canvas : public Component {
  public:
   // Drawing order among canvases: lower first.
-  int sortingOrder = 0;
+  Tracked<int> sortingOrder{this, 0};
   // Lays the canvas object out for a screen of w x h pixels with this scale factor
   // (from a CanvasScaler on the same object when there is one). Root canvases only:
   // a nested canvas keeps the layout its parent gives it.
@@ -42,8 +43,8 @@ class Canvas : public Component {
 
 class CanvasScaler : public Component {
  public:
-  Vec2 referenceResolution{1080, 1920};
-  float matchWidthOrHeight = 0;  // 0: fit width, 1: fit height
+  Tracked<Vec2> referenceResolution{this, {1080, 1920}};
+  Tracked<float> matchWidthOrHeight{this, 0};  // 0: fit width, 1: fit height
   // The scale factor for a screen (logarithmic blend, as the usual match rule).
   float scaleFor(int screenW, int screenH) const;
 };
@@ -54,18 +55,25 @@ class CanvasScaler : public Component {
 // Multiplies the alpha of everything under it; can stop input below it.
 class CanvasGroup : public Component {
  public:
-  float alpha = 1.0f;
+  Tracked<float> alpha{this, 1.0f};
   bool interactable = true;
   bool blocksRaycasts = true;
 };
 
-// Base of everything drawn on a canvas.
+// Base of everything drawn on a canvas. What it draws from is Tracked (tracked.h), so a
+// change marks the scene changed.
 class Graphic : public Component {
  public:
-  Color color = Color::white();
+  Tracked<Color> color{this, Color::white()};
   bool raycastTarget = true;
-  // The material of this graphic (a per-image instance), or null for the default.
-  MaterialPtr material;
+  // The material of this graphic (a per-image instance), or null for the default; read
+  // only through the field: change it through ownMaterial().
+  Tracked<MaterialPtr> material{this};
+
+  // Sets the colour's alpha alone.
+  void setAlpha(float a) {
+    color.modify([a](Color& c) { c.a = a; });
+  }
 
   // The effective alpha multiplier from the canvas groups above.
   float groupAlpha() const;
@@ -74,7 +82,8 @@ class Graphic : public Component {
   bool acceptsRaycasts() const;
   // Whether a world (screen-pixel) point lies inside its rectangle.
   bool containsWorldPoint(Vec2 p) const;
-  // The material to change at run time: makes this graphic's own copy first.
+  // The material to change at run time: makes this graphic's own copy first, and marks
+  // the scene changed, since the caller is about to change it.
   Material& ownMaterial();
 
   // Draws into the target with the given world-to-pixels transform (renderer.h),

@@ -11,10 +11,10 @@ namespace engine {
 
 void LineRenderer::draw(RenderTarget& target) const {
   SceneObject* o = object();
-  const std::size_t count = points.size();
+  const std::size_t count = points->size();
   if (!o || count < 2 || target.clipEmpty()) return;
   std::vector<Vec2> pts;
-  for (const Vec3& p : points) pts.push_back(p.xy());
+  for (const Vec3& p : points.get()) pts.push_back(p.xy());
   if (loop) pts.push_back(pts.front());
   double total = 0;
   for (std::size_t i = 1; i < pts.size(); ++i) total += Vec2::distance(pts[i - 1], pts[i]);
@@ -33,10 +33,10 @@ void LineRenderer::draw(RenderTarget& target) const {
     const double w = lerpf(startWidth, endWidth, t);
     if (!(w > 0)) continue;
     const Color lc = Color::lerp(startColor, endColor, t);
-    const float a = clamp01(lc.a * color.a) * group;
+    const float a = clamp01(lc.a * color->a) * group;
     if (a <= 0) continue;
-    const Color tint{clamp01(lc.r * color.r) * a, clamp01(lc.g * color.g) * a,
-                     clamp01(lc.b * color.b) * a, a};
+    const Color tint{clamp01(lc.r * color->r) * a, clamp01(lc.g * color->g) * a,
+                     clamp01(lc.b * color->b) * a, a};
     // A white picture of about the segment's pixel size, so its edges fade over ~1 px.
     // Sizes are clamped as floating point first: a segment of 3e9 units is no int.
     const int sw = clampedPixelCount(len * scale);

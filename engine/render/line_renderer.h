@@ -25,20 +25,23 @@ class LineRenderer : public Graphic {
  public:
   LineRenderer() { raycastTarget = false; }
 
-  std::vector<Vec3> points;
-  float startWidth = 1.0f;
-  float endWidth = 1.0f;
-  Color startColor = Color::white();
-  Color endColor = Color::white();
-  bool loop = false;
-  bool useWorldSpace = false;
+  Tracked<std::vector<Vec3>> points{this};
+  Tracked<float> startWidth{this, 1.0f};
+  Tracked<float> endWidth{this, 1.0f};
+  Tracked<Color> startColor{this, Color::white()};
+  Tracked<Color> endColor{this, Color::white()};
+  Tracked<bool> loop{this, false};
+  Tracked<bool> useWorldSpace{this, false};
 
   void setPositions(std::vector<Vec3> p) { points = std::move(p); }
-  int positionCount() const { return static_cast<int>(points.size()); }
+  int positionCount() const { return static_cast<int>(points->size()); }
   // Keeps the first `n` points (new ones at the origin).
-  void setPositionCount(int n) { points.resize(n < 0 ? 0 : static_cast<std::size_t>(n)); }
+  void setPositionCount(int n) {
+    points.modify([n](std::vector<Vec3>& v) { v.resize(n < 0 ? 0 : static_cast<std::size_t>(n)); });
+  }
   void setPosition(int index, Vec3 p) {
-    if (index >= 0 && index < positionCount()) points[static_cast<std::size_t>(index)] = p;
+    if (index >= 0 && index < positionCount())
+      points.modify([&](std::vector<Vec3>& v) { v[static_cast<std::size_t>(index)] = p; });
   }
 
   void draw(RenderTarget& target) const override;

@@ -282,7 +282,7 @@ void drawObject(const SceneObject& o, RenderTarget& target) {
   if (!o.activeSelf()) return;
   for (auto& c : o.components()) {
     auto* g = dynamic_cast<const Graphic*>(c.get());
-    if (g && g->enabled() && g->object() == &o) g->draw(target);
+    if (g && g->enabled() && !g->destroyed() && g->object() == &o) g->draw(target);
   }
   bool masked = false;
   for (auto* m : o.getComponents<RectMask>())
@@ -395,7 +395,7 @@ void renderCanvasLaidOutFor(Canvas& canvas, RenderTarget& target) {
   const float savedFactor = canvas.scaleFactor();
   canvas.layout(target.width(), target.height());
   renderCanvas(canvas, target);
-  o->rectData() = saved;
+  o->setRectData(saved);
   o->setLocalScale(savedScale);
   o->setLocalRotation(savedRotation);
   o->setLocalPosition({o->localPosition().x, o->localPosition().y, savedZ});

@@ -12,7 +12,7 @@
 //     the reverse order);
 //   - inside a canvas, objects draw depth first in child order (later over earlier),
 //     an object's graphics in component order before its children; inactive objects
-//     and disabled graphics are skipped; a RectMask clips its descendants to its
+//     and disabled or removed graphics are skipped; a RectMask clips its descendants to its
 //     rectangle (screen-aligned bounds);
 //   - then the bridge overlays (engine/bridge/overlay.h), in their order, on top.
 #include <memory>

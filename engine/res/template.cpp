@@ -63,7 +63,7 @@ class Builder : public FieldContext {
     if (node.contains("rect")) {
       const Json& r = node["rect"];
       if (!r.is_object()) return fail(here, "'rect' must be an object", err);
-      auto& rd = o->rectData();
+      RectData rd = o->rectData();
       rd.sizeDelta = {0, 0};
       rd.anchoredPosition = {0, 0};
       for (auto& [key, v] : r.items()) {
@@ -83,6 +83,7 @@ class Builder : public FieldContext {
         if (target && !readFloats(v, &target->x, 2, e))
           return fail(here, "rect." + key + ": " + e, err);
       }
+      o->setRectData(rd);
       for (const char* k : {"offsetMin", "offsetMax"}) {
         if (!r.contains(k)) continue;
         Vec2 v;

@@ -181,15 +181,15 @@ TweenPtr fade(Graphic* graphic, float alpha, float duration) {
   auto* m = managerOf(graphic, "fade");
   if (!m) return deadTween();
   return m->to<float>(
-      graphic, [graphic] { return graphic->color.a; }, [graphic](float a) { graphic->color.a = a; },
-      alpha, duration);
+      graphic, [graphic] { return graphic->color->a; },
+      [graphic](float a) { graphic->setAlpha(a); }, alpha, duration);
 }
 
 TweenPtr fade(CanvasGroup* group, float alpha, float duration) {
   auto* m = managerOf(group, "fade");
   if (!m) return deadTween();
   return m->to<float>(
-      group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, alpha,
+      group, [group] { return group->alpha.get(); }, [group](float a) { group->alpha = a; }, alpha,
       duration);
 }
 
@@ -197,8 +197,8 @@ TweenPtr colorTo(Graphic* graphic, Color end, float duration) {
   auto* m = managerOf(graphic, "colorTo");
   if (!m) return deadTween();
   return m->to<Color>(
-      graphic, [graphic] { return graphic->color; }, [graphic](Color c) { graphic->color = c; },
-      end, duration);
+      graphic, [graphic] { return graphic->color.get(); },
+      [graphic](Color c) { graphic->color = c; }, end, duration);
 }
 
 TweenPtr rotateEuler(SceneObject* object, Vec3 endDegrees, float duration, RotateMode mode) {

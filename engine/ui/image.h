@@ -32,12 +32,12 @@ class UIImage : public Graphic {
   enum class FillMethod { Horizontal, Vertical };
   enum FillOrigin { kOriginLeft = 0, kOriginRight = 1, kOriginBottom = 0, kOriginTop = 1 };
 
-  SpritePtr sprite;
-  bool preserveAspect = false;
-  Type type = Type::Simple;
-  FillMethod fillMethod = FillMethod::Horizontal;
-  int fillOrigin = 0;
-  float fillAmount = 1.0f;
+  Tracked<SpritePtr> sprite{this};
+  Tracked<bool> preserveAspect{this, false};
+  Tracked<Type> type{this, Type::Simple};
+  Tracked<FillMethod> fillMethod{this, FillMethod::Horizontal};
+  Tracked<int> fillOrigin{this, 0};
+  Tracked<float> fillAmount{this, 1.0f};
 
   // Sizes the rectangle to the sprite's pixels (divided by its pixels per unit).
   void setNativeSize();

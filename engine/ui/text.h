@@ -17,6 +17,7 @@
 //   material           ignored by text drawing (kept for code that reads it)
 //
 // The font is the system font unless code sets `font`.
+#include <memory>
 #include <string>
 
 #include "engine/render/graphic.h"
@@ -38,16 +39,21 @@ enum class TextAnchor {
 
 class Text : public Graphic {
  public:
-  std::string text;
-  FontPtr font;  // null: Font::system()
-  int fontSize = 14;
-  TextAnchor alignment = TextAnchor::UpperLeft;
-  bool bestFit = false;
-  int minSize = 10;
-  int maxSize = 40;
-  float lineSpacing = 1.0f;
-  HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
-  VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
+  Tracked<std::string> text{this};
+  Tracked<FontPtr> font{this};  // null: Font::system()
+  Tracked<int> fontSize{this, 14};
+  Tracked<TextAnchor> alignment{this, TextAnchor::UpperLeft};
+  Tracked<bool> bestFit{this, false};
+  Tracked<int> minSize{this, 10};
+  Tracked<int> maxSize{this, 40};
+  Tracked<float> lineSpacing{this, 1.0f};
+  Tracked<HorizontalOverflow> horizontalOverflow{this, HorizontalOverflow::Wrap};
+  Tracked<VerticalOverflow> verticalOverflow{this, VerticalOverflow::Truncate};
+  // The caret of an input field editing this text (widgets.h): a bar one line high in
+  // the text's colour, drawn before the code point at this index (the text's length:
+  // after the last one; an empty text: where its first character would stand);
+  // negative: none.
+  Tracked<int> caretIndex{this, -1};
 
   const std::string& getText() const { return text; }
   void setText(std::string s) { text = std::move(s); }
@@ -62,6 +68,14 @@ class Text : public Graphic {
   Vec2 preferredSize() const;
 
   void draw(RenderTarget& target) const override;
+
+ protected:
+  // Draws as draw() does, with these settings (canvas units) instead of settings().
+  void drawWith(RenderTarget& target, TextSettings s) const;
+
+ private:
+  // The white picture the caret draws a part of (render/white_scratch.h).
+  mutable std::shared_ptr<const Image> caretScratch_;
 };
 
 }  // namespace engine

@@ -325,6 +325,8 @@ void InputField::set(std::string s, bool notify) {
   }
   text_ = std::move(s);
   updateDisplay();
+  if (scene()) caretSince_ = scene()->time();
+  updateCaret();
   if (notify) onValueChanged.invoke(text_);
 }
 
@@ -344,14 +346,34 @@ void InputField::activate() {
     return;
   }
   es->setFocus(this);
+  const bool was = focused_;
   focused_ = es->focus() == this;
+  if (focused_ && !was) caretSince_ = scene()->time();
+  updateCaret();
 }
 
 void InputField::deactivate() {
   if (!focused_) return;
   focused_ = false;
+  updateCaret();
   if (EventSystem* es = EventSystem::of(scene())) es->releaseFocus(this);
   onEndEdit.invoke(text_);
+}
+
+void InputField::updateCaret() {
+  if (!textComponent) return;
+  int index = -1;
+  if (focused_ && isActiveAndEnabled() && scene()) {
+    const double t = scene()->time() - caretSince_;
+    if (std::fmod(t, 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds)
+      index = static_cast<int>(countCodePoints(textComponent->text.get()));
+  }
+  textComponent->caretIndex = index;
+}
+
+void InputField::onFrame() {
+  Selectable::onFrame();
+  updateCaret();
 }
 
 void InputField::onPointerClick(const PointerEvent&) { activate(); }
@@ -384,6 +406,7 @@ void InputField::onKey(Key key) {
 void InputField::onFocusLost() {
   if (!focused_) return;
   focused_ = false;
+  updateCaret();
   onEndEdit.invoke(text_);
 }
 
@@ -398,6 +421,7 @@ void InputField::onDisable() {
     focused_ = false;
     if (EventSystem* es = EventSystem::of(scene())) es->releaseFocus(this);
   }
+  updateCaret();
 }
 
 // ---------------------------------------------------------------- Dropdown

@@ -30,7 +30,10 @@
 // The input field counts its character limit in Unicode code points (a Chinese
 // character is one), takes text input while it has the keyboard focus (a click gives
 // it; Enter or a press elsewhere ends the edit and fires onEndEdit) and removes one
-// code point per Backspace. The drop-down shows its options as a list of items below
+// code point per Backspace. While focused it shows a caret at the insertion point, the
+// end of the text (Text::caretIndex), blinking on the game clock: shown for
+// kCaretBlinkSeconds from the focus and from every edit, then hidden as long, and so on.
+// The drop-down shows its options as a list of items below
 // itself (a child object "Dropdown List") on click; a click on an item selects it and
 // a press elsewhere closes the list.
 #include <string>
@@ -185,20 +188,26 @@ class InputField : public Selectable, public PointerClickHandler, public FocusHa
   // Ends the edit: drops the focus and fires onEndEdit.
   void deactivate();
 
+  static constexpr double kCaretBlinkSeconds = 0.5;
+
   void onPointerClick(const PointerEvent& e) override;
   void onTextInput(const std::string& utf8) override;
   void onKey(Key key) override;
   void onFocusLost() override;
   void onEnable() override;
   void onDisable() override;
+  void onFrame() override;
 
   void setRawText(std::string s) { text_ = std::move(s); }
 
  private:
   void set(std::string s, bool notify);
   void updateDisplay();
+  // Shows the caret on the text component while focused, in the blink's on phase.
+  void updateCaret();
   std::string text_;
   bool focused_ = false;
+  double caretSince_ = 0;  // game time of the focus or the last edit
 };
 
 class Dropdown : public Selectable, public PointerClickHandler, public FocusHandler {

@@ -18,7 +18,7 @@ namespace {
 using T = UIAnimatorType;
 
 void setTransparent(UIEffect& e) {
-  if (e.oriGraphic) e.oriGraphic->color.a = 0;
+  if (e.oriGraphic) e.oriGraphic->setAlpha(0);
   if (e.oriGroup) e.oriGroup->alpha = 0;
 }
 

@@ -67,7 +67,7 @@ void BasePanel::EnterPanelAnimation() {
         engine::logError("FadeIn: no image on BG");
         break;
       }
-      image->color.a = 0;
+      image->setAlpha(0);
       engine::fade(image, 1, AniTime);
       break;
     }
@@ -135,7 +135,7 @@ void BasePanel::ExitPanelAnimation(std::function<void()> callback) {
       }
       engine::fade(image, 0, 1.0f)->onComplete([hide, finish, image] {
         hide();
-        image->color.a = 1;
+        image->setAlpha(1);
         finish();
       });
       break;

@@ -17,11 +17,11 @@ void UILoding::EnterPanel() {
   engine::killTweensOf(object());
   if (mask) {
     engine::killTweensOf(mask);
-    mask->color.a = 1;
+    mask->setAlpha(1);
   }
   if (text) {
     engine::killTweensOf(text);
-    text->color.a = 1;
+    text->setAlpha(1);
   }
   InitPanel();
   object()->setActive(true);

@@ -8,11 +8,11 @@ engine::TextLayout TextController::BuildLayout() const {
     s.bestFit = false;
     for (int size = s.bestFitMax; size >= s.bestFitMin; --size) {
       s.fontSize = size;
-      layout = engine::layoutText(*f, text, s);
+      layout = engine::layoutText(*f, text.get(), s);
       if (layout.visibleCharacterCount == layout.characterCount) break;
     }
   } else {
-    layout = engine::layoutText(*f, text, s);
+    layout = engine::layoutText(*f, text.get(), s);
   }
   visibleLines_ = static_cast<int>(layout.lines.size());
   return layout;
@@ -21,12 +21,8 @@ engine::TextLayout TextController::BuildLayout() const {
 void TextController::draw(engine::RenderTarget& target) const {
   const engine::TextLayout layout = BuildLayout();
   // Draw at the chosen size with the toolkit's own drawing.
-  auto* self = const_cast<TextController*>(this);
-  const bool fit = bestFit;
-  const int size = fontSize;
-  self->bestFit = false;
-  self->fontSize = layout.fontSize > 0 ? layout.fontSize : fontSize;
-  engine::Text::draw(target);
-  self->bestFit = fit;
-  self->fontSize = size;
+  engine::TextSettings s = settings();
+  s.bestFit = false;
+  if (layout.fontSize > 0) s.fontSize = layout.fontSize;
+  drawWith(target, s);
 }

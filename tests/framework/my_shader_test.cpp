@@ -83,14 +83,14 @@ TEST_F(MyShaderFixture, FilterFormulasOnAnOpaqueColour) {
   for (const Case& c : cases) {
     Material m(kMyShader);
     m.setFloat(c.prop, c.value);
-    *image->material = m;
+    image->ownMaterial() = m;
     const Rgba got = at(render(), 20, 10);
     EXPECT_TRUE(near(got, c.expected)) << c.prop << ": " << str(got) << " vs " << str(c.expected);
   }
   // _Color multiplies on top of the image colour.
   Material m(kMyShader);
   m.setColor("_Color", {1, 0, 1, 1});
-  *image->material = m;
+  image->ownMaterial() = m;
   image->color = {0.5f, 1, 1, 1};
   EXPECT_TRUE(near(at(render(), 20, 10), {100, 0, 50, 255})) << str(at(render(), 20, 10));
 }

@@ -64,16 +64,16 @@ TEST_F(Tips, StaysVisibleThenFadesAndHides) {
   EXPECT_TRUE(tip->activeSelf());
   EXPECT_EQ(tips->txtTips->text, "No ADS");
   Seconds(0.9f);
-  EXPECT_FLOAT_EQ(tips->txtTips->color.a, 1);
-  EXPECT_NEAR(tips->bg->color.a, 140.0f / 255.0f, 1e-6);
+  EXPECT_FLOAT_EQ(tips->txtTips->color->a, 1);
+  EXPECT_NEAR(tips->bg->color->a, 140.0f / 255.0f, 1e-6);
   EXPECT_GT(BgY(), 0);
   Seconds(0.6f);  // 1.5 s: fading
-  EXPECT_GT(tips->txtTips->color.a, 0);
-  EXPECT_LT(tips->txtTips->color.a, 1);
+  EXPECT_GT(tips->txtTips->color->a, 0);
+  EXPECT_LT(tips->txtTips->color->a, 1);
   Seconds(0.55f);  // past 2 s: gone, and reset for the next tip
   EXPECT_FALSE(tip->activeSelf());
   EXPECT_FLOAT_EQ(BgY(), 0);
-  EXPECT_FLOAT_EQ(tips->txtTips->color.a, 1);
+  EXPECT_FLOAT_EQ(tips->txtTips->color->a, 1);
 }
 
 TEST_F(Tips, ALongerStayDelaysTheFadeButNotTheRise) {
@@ -81,10 +81,10 @@ TEST_F(Tips, ALongerStayDelaysTheFadeButNotTheRise) {
   Seconds(2.1f);
   EXPECT_FLOAT_EQ(BgY(), 50);
   Seconds(0.8f);  // 2.9 s
-  EXPECT_FLOAT_EQ(tips->txtTips->color.a, 1);
+  EXPECT_FLOAT_EQ(tips->txtTips->color->a, 1);
   EXPECT_TRUE(tip->activeSelf());
   Seconds(0.5f);  // 3.4 s
-  EXPECT_LT(tips->txtTips->color.a, 1);
+  EXPECT_LT(tips->txtTips->color->a, 1);
   Seconds(0.7f);  // 4.1 s
   EXPECT_FALSE(tip->activeSelf());
 }
@@ -121,13 +121,13 @@ TEST_F(Tips, LoadingCoverStepsThroughItsTextsThenHides) {
   EXPECT_EQ(cover->text->text, "Loading...");
   Seconds(0.25f);
   EXPECT_TRUE(cover->object()->activeSelf());
-  EXPECT_LT(cover->mask->color.a, 1);
+  EXPECT_LT(cover->mask->color->a, 1);
   Seconds(0.35f);
   EXPECT_FALSE(cover->object()->activeSelf());
 
   cover->EnterPanel();  // each entry starts again from full cover
-  EXPECT_FLOAT_EQ(cover->mask->color.a, 1);
-  EXPECT_FLOAT_EQ(cover->text->color.a, 1);
+  EXPECT_FLOAT_EQ(cover->mask->color->a, 1);
+  EXPECT_FLOAT_EQ(cover->text->color->a, 1);
   EXPECT_EQ(cover->text->text, "Loading.");
 }
 

@@ -119,8 +119,8 @@ TEST(Animator, SlideInFromLeftStartsOffScreenAndReturnsFadeOutShrinks) {
   for (int i = 0; i < 25; ++i) scene.step(1 / 60.0f);
   EXPECT_NEAR(target->localPosition().x, 0, 1e-3);
   EXPECT_EQ(shrink->localScale(), (engine::Vec3{0, 0, 1}));
-  EXPECT_NEAR(g2->color.a, 0, 1e-4);
-  EXPECT_NEAR(g->color.a, 1, 1e-4);
+  EXPECT_NEAR(g2->color->a, 0, 1e-4);
+  EXPECT_NEAR(g->color->a, 1, 1e-4);
   EXPECT_FALSE(hide->activeSelf());
   EXPECT_EQ(a->playindex, 2);
   a->cb();  // nothing pending beyond the list: harmless

@@ -139,7 +139,7 @@ TEST_F(Collection, UnlockAfterTheAdvertisementCountsOnce) {
   EXPECT_FALSE(locked->isADV);
   EXPECT_EQ(collection->curNum, pageBefore + 1);
   EXPECT_EQ(UICollection::CurAllNum(*player), before + 1);
-  EXPECT_EQ(collection->txt_AllNum->text.substr(0, collection->txt_AllNum->text.find('/')),
+  EXPECT_EQ(collection->txt_AllNum->text->substr(0, collection->txt_AllNum->text->find('/')),
             std::to_string(before + 1));
 }
 

@@ -119,11 +119,11 @@ std::vector<ShownImage> rowImages(engine::SceneObject& dialog, engine::SceneObje
   const float top = std::max(c[0].y, c[2].y) + 1, bottom = std::min(c[0].y, c[2].y) - 1;
   std::vector<ShownImage> out;
   for (auto* image : dialog.getComponentsInChildren<engine::UIImage>(false)) {
-    if (!image->isActiveAndEnabled() || image->color.a <= 0) continue;
+    if (!image->isActiveAndEnabled() || image->color->a <= 0) continue;
     image->object()->worldCorners(c);
-    ShownImage s{image->sprite.get(),      image->color,
-                 std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y),
-                 std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+    ShownImage s{image->sprite.get().get(), image->color,
+                 std::min(c[0].x, c[2].x),  std::min(c[0].y, c[2].y),
+                 std::max(c[0].x, c[2].x),  std::max(c[0].y, c[2].y)};
     if (s.y0 >= bottom && s.y1 <= top) out.push_back(s);
   }
   return out;
@@ -206,7 +206,7 @@ TEST_F(DialogTexts, NoTextRunsIntoACloseButton) {
   int checked = 0;
   for (engine::SceneObject* panel : canvas->children()) {
     for (auto* text : panel->getComponentsInChildren<engine::Text>()) {
-      if (!text->object()->activeSelf() || text->text.empty()) continue;
+      if (!text->object()->activeSelf() || text->text->empty()) continue;
       const Ink ink = inkOf(*text);
       if (ink.empty()) continue;
       for (auto* button : panel->getComponentsInChildren<engine::Button>()) {

@@ -186,7 +186,7 @@ class MainScreen : public GameFixture {
     Boot();
     ASSERT_EQ(scene->screenWidth(), 1080);
     ASSERT_EQ(scene->screenHeight(), 1920);
-    facade->GetPanel<UICreate>("UICreate")->Create(1);
+    facade->GetPanel<UICreate>()->Create(1);
     Seconds(1);
     ASSERT_FALSE(Active("UICanvas/UICreate"));
   }

@@ -52,7 +52,7 @@ struct FindScene : mgtest::CanvasScene {
 TEST(ItemInFind, ATapFliesTheItemToItsSlotOnce) {
   FindScene s;
   EXPECT_FALSE(s.find->imgCircle->object()->activeSelf());
-  EXPECT_FLOAT_EQ(s.find->imgIcon->color.a, 0);
+  EXPECT_FLOAT_EQ(s.find->imgIcon->color->a, 0);
   EXPECT_FALSE(s.slot->imgFound->object()->activeSelf());
 
   s.find->SetTarget(s.slot, [&](bool done) {

@@ -229,7 +229,7 @@ TEST(Jigsaw, TheLastJoinStartsTheWinOnce) {
     EXPECT_NEAR(p.y, s.y, 1e-3f);
     EXPECT_TRUE(j.slot(i)->activeSelf());
     EXPECT_TRUE(j.piece(i)->activeSelf());
-    EXPECT_LT(j.puzzle->imgJigsaws[i]->imgSelf->color.a, 1.0f);
+    EXPECT_LT(j.puzzle->imgJigsaws[i]->imgSelf->color->a, 1.0f);
   }
   j.seconds(0.4f);  // 1.45 s: still fading (frames are 1/60 s, so each step ends a frame late)
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(j.piece(i)->activeSelf());

@@ -96,8 +96,8 @@ TEST_F(ShortcutTest, EachShortcutEndsAtItsEndValue) {
        }},
       {"fade graphic", [&] { return fade(graphic, 0.25f, 0.2f); },
        [&] {
-         EXPECT_FLOAT_EQ(graphic->color.a, 0.25f);
-         EXPECT_FLOAT_EQ(graphic->color.r, 1);
+         EXPECT_FLOAT_EQ(graphic->color->a, 0.25f);
+         EXPECT_FLOAT_EQ(graphic->color->r, 1);
        }},
       {"fade group", [&] { return fade(group, 0, 0.2f); },
        [&] { EXPECT_FLOAT_EQ(group->alpha, 0); }},
@@ -134,8 +134,8 @@ TEST_F(ShortcutTest, FadeChangesOnlyAlphaAlongTheWay) {
   graphic->color = {0.2f, 0.4f, 0.6f, 1};
   fade(graphic, 0, 1.0f)->setEase(Ease::Linear);
   frames(4, 0.1f);
-  EXPECT_NEAR(graphic->color.a, 0.6f, 1e-4f);
-  EXPECT_FLOAT_EQ(graphic->color.g, 0.4f);
+  EXPECT_NEAR(graphic->color->a, 0.6f, 1e-4f);
+  EXPECT_FLOAT_EQ(graphic->color->g, 0.4f);
 }
 
 TEST_F(ShortcutTest, EulerRotationTurnsShortestOrFull) {

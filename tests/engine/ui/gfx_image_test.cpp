@@ -26,7 +26,7 @@ TEST_F(ImageFixture, NeutralOrUnknownShaderLeavesPixelsIdentical) {
   EXPECT_FALSE(shaderPixelFilter(*image->material).has_value());
   EXPECT_TRUE(render() == plain);
   image->material = std::make_shared<Material>("NoSuchShader");
-  image->material->setFloat("_Gain", 0.5f);
+  image->ownMaterial().setFloat("_Gain", 0.5f);
   EXPECT_TRUE(render() == plain) << "an unregistered shader draws the picture as it is";
 }
 
@@ -56,7 +56,7 @@ TEST_F(ImageFixture, ShaderFilterThenTintOnAnOpaqueColour) {
   // The shader's tint colour multiplies on top of the image colour.
   Material tinted(kTestShader);
   tinted.setColor("_Tint", {1, 0, 1, 1});
-  *image->material = tinted;
+  image->ownMaterial() = tinted;
   image->color = {0.5f, 1, 1, 1};
   EXPECT_TRUE(near(at(render(), 20, 10), {100, 0, 50, 255})) << str(at(render(), 20, 10));
 }
@@ -102,7 +102,9 @@ TEST_F(ImageFixture, PreserveAspectAndNativeSize) {
   EXPECT_TRUE(near(at(img, 5, 10), kBlack));  // the 20 x 20 square sits in the middle
   EXPECT_TRUE(near(at(img, 35, 10), kBlack));
 
-  image->sprite->pixelsPerUnit = 2;
+  SpritePtr halfSize = solidSprite(10, 10, kGreen);
+  halfSize->pixelsPerUnit = 2;
+  image->sprite = halfSize;
   image->setNativeSize();
   EXPECT_EQ(image->object()->sizeDelta(), (Vec2{5, 5}));
 }

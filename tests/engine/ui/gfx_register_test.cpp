@@ -74,7 +74,7 @@ TEST_F(Registered, ImageFieldsIncludingTheGraphicBase) {
       "fillMethod": "Vertical", "fillOrigin": 1, "fillAmount": 0.25})");
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(img->sprite, ctx.sprite);
-  EXPECT_FLOAT_EQ(img->color.a, 128.0f / 255);
+  EXPECT_FLOAT_EQ(img->color->a, 128.0f / 255);
   EXPECT_FALSE(img->raycastTarget);
   ASSERT_TRUE(img->material);
   EXPECT_NE(img->material, ctx.material) << "an image gets its own material copy";
@@ -127,8 +127,8 @@ TEST_F(Registered, TextCanvasAndEffectFields) {
   auto* l = make<LineRenderer>(scene.createUIObject("L"), "LineRenderer", R"({
       "points": [[0, 0], [10, 5, 1]], "startWidth": 2, "endWidth": 4,
       "startColor": "#00FF00", "endColor": [0, 0, 1, 0.5]})");
-  ASSERT_EQ(l->points.size(), 2u);
-  EXPECT_EQ(l->points[1], (Vec3{10, 5, 1}));
+  ASSERT_EQ(l->points->size(), 2u);
+  EXPECT_EQ(l->points.get()[1], (Vec3{10, 5, 1}));
 
   auto* a = make<AnimationPlayer>(scene.createUIObject("A"), "AnimationPlayer", R"({
       "clips": [{"name": "Pop", "curves": [{"property": "scale", "keys": [[0, 0], [0.2, 1]]}]}]})");

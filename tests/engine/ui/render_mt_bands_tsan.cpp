@@ -66,7 +66,7 @@ class BandFixture : public ::testing::Test {
     UIImage* filtered = addImage(place(scene, canvasObj, "Photo", 180, 40, 120, 150), grad);
     gfxtest::registerTestShader();
     filtered->material = std::make_shared<Material>(gfxtest::kTestShader);
-    filtered->material->setFloat("_Gain", 0.7f);
+    filtered->ownMaterial().setFloat("_Gain", 0.7f);
     UIImage* bar = addImage(place(scene, canvasObj, "Bar", 30, 470, 250, 20), grad);
     bar->type = UIImage::Type::Filled;
     bar->fillAmount = 0.62f;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/render/scene_renderer.h"
+#include "engine/render/text.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "widgets_fixture.h"
@@ -175,6 +179,99 @@ TEST(InputField, PressElsewhereEndsTheEditAndSetTextCuts) {
   w.field->setTextWithoutNotify("");
   EXPECT_TRUE(w.placeholder->enabled());
   EXPECT_EQ(w.changes.back(), "一二三四五");
+}
+
+// A field on a 200 x 60 screen: a 160 x 20 text box with its lower-left corner at
+// (20, 20), red text in the fixed-metrics font at size 10 (every character a 10 x 10
+// box that advances 10), on black.
+struct CaretWorld : UIScene {
+  InputField* field;
+  Text* text;
+  explicit CaretWorld(TextAnchor alignment = TextAnchor::UpperLeft) {
+    scene.setScreenSize(200, 60);
+    SceneObject* ui = canvas("UICanvas");
+    SceneObject* f = box("Field", ui, {100, 30}, {160, 20}, false);
+    text = f->addComponent<Text>();
+    text->font = Font::fixedMetrics();
+    text->fontSize = 10;
+    text->color = {1, 0, 0, 1};
+    text->alignment = alignment;
+    field = f->addComponent<InputField>();
+    field->textComponent = text;
+  }
+  Image render() {
+    Image img(200, 60);
+    renderScene(scene, img);
+    return img;
+  }
+  // The pixels of `with` that differ from `without`, as a box (x, y from the top left).
+  static RectI changed(const Image& with, const Image& without) {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    for (int y = 0; y < with.height; ++y)
+      for (int x = 0; x < with.width; ++x)
+        if (std::memcmp(with.pixel(x, y), without.pixel(x, y), 4) != 0) {
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    return x1 < 0 ? RectI{} : RectI{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  }
+};
+
+// The caret is a bar of the text's colour, one pixel wide at this size and a line high,
+// at the insertion point: after the last character, or where an empty text's first
+// character would stand.
+TEST(InputField, AFocusedFieldShowsACaretAtTheInsertionPoint) {
+  struct Case {
+    const char* text;
+    TextAnchor alignment;
+    int caretX;  // image column
+    int caretTop;
+  };
+  // The box spans columns 20..179 and rows 20..39 from the top.
+  const Case cases[] = {
+      {"ab", TextAnchor::UpperLeft, 40, 20},    {"中文字", TextAnchor::UpperLeft, 50, 20},
+      {"", TextAnchor::UpperLeft, 20, 20},      {"", TextAnchor::MiddleCenter, 100, 25},
+      {"ab", TextAnchor::UpperCenter, 110, 20}, {"ab", TextAnchor::LowerRight, 180, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + std::to_string(static_cast<int>(c.alignment)));
+    CaretWorld w(c.alignment);
+    w.field->setText(c.text);
+    w.frame();
+    const Image plain = w.render();
+    w.field->activate();
+    w.frame();
+    const Image focused = w.render();
+    EXPECT_EQ(CaretWorld::changed(focused, plain), (RectI{c.caretX, c.caretTop, 1, 10}));
+    const std::uint8_t* p = focused.pixel(c.caretX, c.caretTop + 5);
+    EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{255, 0, 0, 255}));
+    w.field->deactivate();
+    w.frame();
+    EXPECT_TRUE(w.render() == plain) << "no caret once the edit ends";
+  }
+}
+
+TEST(InputField, TheCaretBlinksAndEveryEditShowsIt) {
+  CaretWorld w;
+  w.field->setText("ab");
+  w.frame();
+  const Image plain = w.render();
+  w.tap({100, 30});
+  ASSERT_TRUE(w.field->isFocused());
+  auto caretAt = [&]() { return CaretWorld::changed(w.render(), plain); };
+  EXPECT_EQ(caretAt().x, 40);
+  for (int i = 0; i < 30; ++i) w.frame();  // 0.5 s after the focus: hidden
+  EXPECT_EQ(caretAt(), RectI{});
+  for (int i = 0; i < 30; ++i) w.frame();  // 1 s: shown again
+  EXPECT_EQ(caretAt().x, 40);
+  for (int i = 0; i < 24; ++i) w.frame();  // 1.4 s
+  w.es->textInput("c");
+  w.frame();
+  for (int i = 0; i < 24; ++i) w.frame();  // 1.8 s: still shown, 0.4 s after the edit
+  const Image typed = w.render();
+  w.field->deactivate();
+  w.frame();
+  EXPECT_EQ(CaretWorld::changed(typed, w.render()), (RectI{50, 20, 1, 10}))
+      << "after the new character";
 }
 
 TEST(Dropdown, ListOpensOnClickAndAnItemSelects) {
