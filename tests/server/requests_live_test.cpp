@@ -195,7 +195,10 @@ TEST_F(SignedRequest, NothingIsSentWithoutAValidKeyOrOverPlainHttpOffLoopback) {
   const std::vector<Case> cases = {
       {"no key", nullptr, "", "signKey"},
       {"a key of 20 characters", "TestKey-0123456789ab", "", "signKey"},
-      {"plain http to another host", kKey, "192.0.2.1:80", "明文 http"},
+      {"plain http to another host", kKey, "192.0.2.1:80", "plain http"},
+      {"a host name, which the HTTP client never looks up", kKey, "localhost:9",
+       "not an IP literal"},
+      {"an address without a port", kKey, "127.0.0.1", "not an IP literal"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -74,7 +74,7 @@ TEST_F(DemoLoginRetries, AFailedStepIsStartedAgainThreeTimesTwoSecondsApartThenS
   EXPECT_FALSE(demo->finished());
   Advance(10);
   EXPECT_EQ(server_->count("serloginurl"), 4u);
-  EXPECT_TRUE(engine::recentLogContains("demoLogin: SetServer 失败 4 次, 停止"));
+  EXPECT_TRUE(engine::recentLogContains("demoLogin: SetServer failed 4 times; stopped"));
 }
 
 }  // namespace
