@@ -319,9 +319,13 @@ class Network {
   using DownloadCallback = std::function<void(const DownloadData&)>;
   using ProgressCallback = std::function<void(std::int64_t now, std::int64_t total)>;
   void CheckUpdate(const std::string& code, UpdateListCallback callback);
+  // The walk checks each entry's name and its "<name>.temp" with DataPath (a refused one is
+  // logged and skipped); an empty file is installed without a report of its own.
   void DownloadUpdate(std::vector<UpdateList> list, DownloadCallback callback, int index = 0);
   // Starts the ranged download of `url` into `filePath` as a task of KypFW. A second
-  // download of a path that is downloading is ignored.
+  // download of a path that is downloading is ignored. The file is never opened through a
+  // symbolic link; a length of 0 from a successful HEAD makes an empty file, reported as
+  // (0, 0); no length at all touches nothing.
   void DownloadFile(const std::string& url, const std::string& filePath, ProgressCallback callBack);
   static engine::Task CorDownloadFile(std::string url, std::string filePath,
                                       ProgressCallback callBack);

@@ -2,7 +2,9 @@
 // Developer panel that fires one server-framework operation per button and writes the
 // replies to the log (credential fields masked as the framework's redactor masks them):
 // login and registration, the server list and game-server login, the server time, the
-// cloud-save chain (a test record, never the client object), ranking upload and reads,
+// cloud-save chain (a test record, never the client object; a refused or unreadable save
+// and a loaded save that is not a test record end it with the redacted reply), ranking
+// upload and reads,
 // the update check, the store page, a gift code, the tables, level data, activities,
 // mail and notices, the bundle download that fills the image grid, and a ranged
 // download of the sample file (setting `sampleFileUrl`) with pause and resume.

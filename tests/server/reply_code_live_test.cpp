@@ -73,7 +73,9 @@ TEST_F(ReplyCodeReaders, EveryReaderTakesADecimalStringAndNothingElse) {
     std::function<bool(const Result&)> tookIt;
   };
   const std::vector<Case> cases = {
-      {"the cached road keeps the reply", "gameexcelurl", {{"updtime", 5}, {"data", "x"}},
+      {"the cached road keeps the reply",
+       "gameexcelurl",
+       {{"updtime", 5}, {"data", "x"}},
        [&](Result& r) { net.GetExcel("codetable", r.callback()); },
        [&](const Result&) { return std::filesystem::exists(dir_ + "/codetable"); }},
       {"the log upload", "uploadlog", engine::Json::object(),
@@ -83,16 +85,26 @@ TEST_F(ReplyCodeReaders, EveryReaderTakesADecimalStringAndNothingElse) {
        },
        [](const Result& r) { return r.ok; }},
       {"the feedback", "feedback", engine::Json::object(),
-       [&](Result& r) { net.Feedback("ad", "hi", r.callback()); }, [](const Result& r) { return r.ok; }},
-      {"the start-up report", "sdkUrl", {{"otpion1", 1}}, [&](Result&) { net.GameInit(); },
+       [&](Result& r) { net.Feedback("ad", "hi", r.callback()); },
+       [](const Result& r) { return r.ok; }},
+      {"the start-up report",
+       "sdkUrl",
+       {{"otpion1", 1}},
+       [&](Result&) { net.GameInit(); },
        [&](const Result&) { return net.gameInitState && net.gameInitState->options1; }},
-      {"the login", "loginurl", {{"t", "token-1"}},
+      {"the login",
+       "loginurl",
+       {{"t", "token-1"}},
        [&](Result& r) { net.Login("alice", "pw", r.callback()); },
        [&](const Result&) { return net.token == "token-1"; }},
-      {"the level data", "gamelevelurl", {{"updtime", 9}},
+      {"the level data",
+       "gamelevelurl",
+       {{"updtime", 9}},
        [&](Result& r) { net.GetLevelData("codelevels", 300, r.callback()); },
        [&](const Result&) { return net.lastGetLevelTime != 0; }},
-      {"the game-server login", "serloginurl", {{"uid", "7"}, {"secret", "s"}},
+      {"the game-server login",
+       "serloginurl",
+       {{"uid", "7"}, {"secret", "s"}},
        [&](Result& r) {
          net.server_list = engine::Json::array();
          net.Login_Server("s4", r.callback());

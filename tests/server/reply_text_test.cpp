@@ -1,8 +1,6 @@
 // ReplyText::Parse against the JSON parser it stands in front of: for every text, long
 // strings taken out or not, the same value or the same refusal; and the last long string
 // keeps the text's own buffer.
-#include "server/ReplyText.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "engine/codec/json.h"
+#include "server/ReplyText.h"
 
 namespace {
 
@@ -76,10 +75,10 @@ TEST(ReplyText, GivesWhatTheJsonParserGivesForEveryText) {
 TEST(ReplyText, AgreesWithTheParserOnRandomTexts) {
   // Texts built from JSON pieces and stray bytes, with fixed seeds.
   const std::vector<std::string> pieces = {
-      "{",     "}",      "[",      "]",       ":",          ",",      " ",       "\"",
-      "\\",    "\\\"",   "\\u",    "\\ud83d", "\\ude00",    "0041",   "\\n",     "1",
-      "-2.5e3", "true",  "null",   "\"k\"",   "\"v\":",     "\xC3\xA9", "\xC3",   "\x01",
-      "long:", "\\u0000", "AAAAAAAA", "AAAAAAAAAAAAAAAA",
+      "{",        "}",    "[",      "]",     ":",       ",",        " ",
+      "\"",       "\\",   "\\\"",   "\\u",   "\\ud83d", "\\ude00",  "0041",
+      "\\n",      "1",    "-2.5e3", "true",  "null",    "\"k\"",    "\"v\":",
+      "\xC3\xA9", "\xC3", "\x01",   "long:", "\\u0000", "AAAAAAAA", "AAAAAAAAAAAAAAAA",
   };
   std::mt19937 rng(1234);
   int parsed = 0;

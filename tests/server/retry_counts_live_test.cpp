@@ -94,7 +94,9 @@ TEST_F(RetryCounts, EveryOperationMakesItsRetryCountPlusOneExchanges) {
       {"Feedback", "feedback", 5, true,
        [&](Network& n, auto c) { n.Feedback("ad-1", "hello", cb(c)); }},
       {"UploadLog", "uploadlog", 5, true,
-       [&](Network& n, auto c) { n.UploadLog({{"tap", 1, "save", "x"}}, cb(c)); }},
+       [&](Network& n, auto c) {
+         n.UploadLog({{"tap", 1, "save", "x"}}, cb(c));
+       }},
       {"SaveLevel", "savelevel", 5, true,
        [&](Network& n, auto c) { n.SaveLevel("7", "data", cb(c)); }},
       {"LoadLevel", "loadlevel", 5, true, [&](Network& n, auto c) { n.LoadLevel("7", cb(c)); }},
