@@ -148,13 +148,16 @@ bool ReplyText::Unescape(const char* in, std::size_t size, char* out, std::size_
 std::optional<engine::Json> ReplyText::Parse(std::string text, std::size_t longString) {
   // The quotes of every long string value. Outside a string a '"' always opens one and
   // the next '"' that no backslash escapes closes it, so this finds exactly the strings
-  // the parser would; a long string followed by ':' is a key and stays in the text.
+  // the parser would; a long string followed by ':' is a key and stays in the text. Nothing
+  // after a NUL byte outside a string is looked at, as the parser ignores it.
   struct Long {
     std::size_t open, close;
   };
   std::vector<Long> longs;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
+    // The parser reads a NUL byte outside a string as the end of the text.
+    if (text[i] == '\0') break;
     if (text[i] != '"') continue;
     std::size_t j = i + 1;
     while (j < n && text[j] != '"') j += text[j] == '\\' ? 2 : 1;

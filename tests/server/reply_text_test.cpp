@@ -68,6 +68,10 @@ TEST(ReplyText, GivesWhatTheJsonParserGivesForEveryText) {
       R"([")" + L + R"(":1])",
       "",
       "   ",
+      // The parser ends the text at a NUL byte outside a string.
+      std::string("2\0{\"a\":\"", 7) + L + "\x01\"}",
+      std::string("{\"a\":\"", 6) + L + std::string("\"}\0 \"", 5) + L + "\x01\"",
+      std::string("{\"a\":\"", 6) + L + std::string("\0\"}", 3),
   };
   for (const std::string& text : texts) ExpectSameAsTheParser(text, 16);
 }
@@ -75,10 +79,35 @@ TEST(ReplyText, GivesWhatTheJsonParserGivesForEveryText) {
 TEST(ReplyText, AgreesWithTheParserOnRandomTexts) {
   // Texts built from JSON pieces and stray bytes, with fixed seeds.
   const std::vector<std::string> pieces = {
-      "{",        "}",    "[",      "]",     ":",       ",",        " ",
-      "\"",       "\\",   "\\\"",   "\\u",   "\\ud83d", "\\ude00",  "0041",
-      "\\n",      "1",    "-2.5e3", "true",  "null",    "\"k\"",    "\"v\":",
-      "\xC3\xA9", "\xC3", "\x01",   "long:", "\\u0000", "AAAAAAAA", "AAAAAAAAAAAAAAAA",
+      "{",
+      "}",
+      "[",
+      "]",
+      ":",
+      ",",
+      " ",
+      "\"",
+      "\\",
+      "\\\"",
+      "\\u",
+      "\\ud83d",
+      "\\ude00",
+      "0041",
+      "\\n",
+      "1",
+      "-2.5e3",
+      "true",
+      "null",
+      "\"k\"",
+      "\"v\":",
+      "\xC3\xA9",
+      "\xC3",
+      "\x01",
+      "long:",
+      "\\u0000",
+      "AAAAAAAA",
+      "AAAAAAAAAAAAAAAA",
+      std::string(1, '\0'),
   };
   std::mt19937 rng(1234);
   int parsed = 0;
