@@ -10,6 +10,7 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/runner.h"
 #include "engine/platform/services.h"
+#include "engine/platform/stop_signals.h"
 #include "game/Identity.h"
 #include "game/Registration.h"
 #include "server/Network.h"
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
   app::addSdkOption(commandLine, sdk);
   app::addServerOption(commandLine, server);
   if (!commandLine.parseOrExplain(argc, argv, options)) return engine::platform::kExitBadArguments;
+  // A stop signal from here on ends the run at its first frame, the progress written.
+  engine::platform::installStopSignals();
+  // Without a display the run is headless from the start: no mixer, recorded URLs.
+  engine::platform::settleHeadless(options);
   std::string err;
   if (!options.dataDir.empty()) engine::platform::setDataFolder(options.dataDir);
   // Headless, URLs are recorded and logged, never handed to the desktop.

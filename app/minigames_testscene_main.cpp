@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
                      return true;
                    }});
   if (!commandLine.parseOrExplain(argc, argv, options)) return engine::platform::kExitBadArguments;
+  engine::platform::settleHeadless(options);
   if (!options.dataDir.empty()) engine::platform::setDataFolder(options.dataDir);
   if (seeded) Tool::Random().seed(static_cast<std::mt19937::result_type>(seed));
 

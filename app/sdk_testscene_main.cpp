@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   engine::platform::CommandLine commandLine("sdk-testscene");
   app::addSdkOption(commandLine, sdk);
   if (!commandLine.parseOrExplain(argc, argv, options)) return engine::platform::kExitBadArguments;
+  engine::platform::settleHeadless(options);
   if (options.headless && options.frames < 0 && options.script.empty()) {
     options.frames = static_cast<int>(5 * options.fps);
   }

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
                      return true;
                    }});
   if (!commandLine.parseOrExplain(argc, argv, options)) return engine::platform::kExitBadArguments;
+  engine::platform::settleHeadless(options);
   if (!options.dataDir.empty()) engine::platform::setDataFolder(options.dataDir);
   // Headless, URLs are recorded and logged, never handed to the desktop.
   if (options.headless)

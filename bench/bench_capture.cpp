@@ -50,7 +50,7 @@ bool BootGame() {
   engine::SceneObject* model = g.game.scene->find("ModelCanvas");
   engine::Canvas* canvas = model ? model->getComponent<engine::Canvas>() : nullptr;
   if (!g.capture || !canvas) return false;
-  g.crop = CameraCapture::Crop(CameraCapture::RenderTarget(canvas));
+  g.crop = CameraCapture::Crop(CameraCapture::RenderUncropped(canvas));
   return !g.crop.empty();
 }
 

@@ -49,8 +49,8 @@ bool BootGame() {
   UIFacade* facade = g.facade;
   facade->Create(static_cast<int>(CharcterType::Ridad));
   if (auto* dialog = facade->GetPanel<IBasePanel>("UICreate")) dialog->ExitPanel();
-  auto* model = facade->GetPanel<ModelPanel>("ModelPanel");
-  auto* chose = facade->GetPanel<ChosePanel>("ChosePanel");
+  auto* model = facade->GetPanel<ModelPanel>();
+  auto* chose = facade->GetPanel<ChosePanel>();
   if (!model || !chose) return false;
   for (PartSpriteType slot : facade->GetCharcterAllPartType(0)) model->ShowModel(slot, 0, false);
   chose->UpdatePanel();  // the body tab, with the records just chosen

@@ -47,7 +47,7 @@ void ChosePanel::onCreate() {
   if (contentItemCloseCS) {
     contentItemCloseCS->ValueInit(-1, this);
   } else {
-    engine::logError("ChosePanel: 模板缺少删除项 ContentItemClose");
+    engine::logError("ChosePanel: the template lacks the remove item ContentItemClose");
   }
   tabDic.clear();
   contentList.clear();
@@ -66,8 +66,8 @@ void ChosePanel::onCreate() {
       auto* tab = child->getComponent<TabController>();
       if (!tab) continue;
       if (tab->部件名 == PartSpriteType::Null || tabDic.contains(tab->部件名)) {
-        engine::logError("ChosePanel: 页签 " + child->name() + " 的部件 " +
-                         PartSpriteTypeText(tab->部件名) + " 无效或重复");
+        engine::logError("ChosePanel: the tab " + child->name() + " has the part slot " +
+                         PartSpriteTypeText(tab->部件名) + ", which is invalid or taken");
         continue;
       }
       tabDic[tab->部件名] = tab;
@@ -159,7 +159,7 @@ void ChosePanel::GetTabMessage(PartSpriteType tab, Action action) {
 
 void ChosePanel::SwitchTo(PartSpriteType tab) {
   if (!Tab(tab)) {
-    engine::logError("ChosePanel: 没有部件 " + PartSpriteTypeText(tab) + " 的页签");
+    engine::logError("ChosePanel: no tab for the part slot " + PartSpriteTypeText(tab));
     return;
   }
   ChangeTabChose(tab);
@@ -190,7 +190,7 @@ void ChosePanel::ChangeNave(PartSpriteType tab) {
   PlayAuidoButtonClick();
   PlayerManager* player = m_UIFacade ? m_UIFacade->m_PlayerManager : nullptr;
   if (player && !player->isOrganic && !player->isAppReviewed) {
-    if (auto* rate = m_UIFacade->GetPanel<UIRate>("UIRate")) rate->EnterPanel();
+    if (auto* rate = m_UIFacade->GetPanel<UIRate>()) rate->EnterPanel();
   }
   ChangeContentByTab(tab);
   if (movePage && movePage->activeSelf()) movePage->setActive(false);
@@ -211,7 +211,7 @@ void ChosePanel::CreateAllContentPrefab(PartSpriteType tab) {
     engine::SceneObject* go = m_UIFacade->CreateUI("ContentItem", contentItemContent);
     auto* item = go ? go->getComponent<ContentController>() : nullptr;
     if (!item) {
-      engine::logError("ChosePanel: 无法创建 ContentItem");
+      engine::logError("ChosePanel: cannot create a ContentItem");
       break;
     }
     contentList.push_back(item);
@@ -381,8 +381,7 @@ void ChosePanel::MoveButtonOnClick() {
 }
 
 void ChosePanel::ToShop() {
-  if (auto* shop = m_UIFacade ? m_UIFacade->GetPanel<UIShop>("UIShop") : nullptr)
-    shop->EnterPanel();
+  if (auto* shop = m_UIFacade ? m_UIFacade->GetPanel<UIShop>() : nullptr) shop->EnterPanel();
 }
 
 int ChosePanel::GetTabContentID(PartSpriteType tab) const {

@@ -15,6 +15,7 @@
 #include "engine/ui/scroll.h"
 #include "engine/ui/widgets.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 class ColorPageController;
 class ContentController;
@@ -23,6 +24,7 @@ class TabController;
 
 class ChosePanel : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::ChosePanel;
   using Action = std::function<void()>;
 
   int playADSTime = 0;  // tab taps since the last interstitial

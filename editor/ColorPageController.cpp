@@ -41,7 +41,8 @@ void ColorPageController::EnterPage(PartSpriteType part, UIFacade* facade, Chose
   m_UIFacade = facade;
   modelItemController = facade ? facade->GetModel(part) : nullptr;
   if (!modelItemController) {
-    engine::logError("ColorPage: 没有部件 " + std::to_string(static_cast<int>(part)) + " 的图层");
+    engine::logError("ColorPage: no layer for the part slot " +
+                     std::to_string(static_cast<int>(part)));
   } else {
     modelItemController->SetColor(sliderH ? sliderH->value() : 0, sliderS ? sliderS->value() : 0,
                                   sliderV ? sliderV->value() : 1);

@@ -20,7 +20,8 @@ void ContentController::FindChildren() {
   engine::SceneObject* icon = go->findChild("Icon");
   image = icon ? icon->getComponent<engine::UIImage>() : nullptr;
   if (!go_Chose || !m_Button || !image)
-    engine::logError("ContentController: 内容项 " + go->name() + " 的模板不完整");
+    engine::logError("ContentController: the template of the content item " + go->name() +
+                     " is incomplete");
 }
 
 void ContentController::ValueInit(int itemId, ChosePanel* panel) {

@@ -49,7 +49,8 @@ void ModelItemController::SaveModel() {
   if (modelPanel) {
     modelPanel->SaveModelV3(部件名, v3X, v3Y, rotationZ);
   } else {
-    engine::logError("SaveModel: 部件 " + PartSpriteTypeText(部件名) + " 没有模型面板");
+    engine::logError("SaveModel: the part slot " + PartSpriteTypeText(部件名) +
+                     " has no model panel");
   }
 }
 

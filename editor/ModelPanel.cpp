@@ -68,8 +68,8 @@ bool ModelPanel::RegisterLayers(engine::SceneObject* container) {
     child->setActive(false);
     if (layer->部件名 == PartSpriteType::Null) continue;
     if (modelDic.contains(layer->部件名)) {
-      engine::logError("ModelPanel: 部件 " + PartSpriteTypeText(layer->部件名) +
-                       " 有两个图层: " + child->name());
+      engine::logError("ModelPanel: the part slot " + PartSpriteTypeText(layer->部件名) +
+                       " has two layers: " + child->name());
       return false;
     }
     if (!layer->ValueInit(this)) return false;
@@ -86,7 +86,7 @@ void ModelPanel::UpdatePanel() {
     for (PartSpriteType slot : m_UIFacade->GetCharcterAllPartType(0)) {
       auto it = modelDic.find(slot);
       if (it == modelDic.end()) {
-        engine::logError("ModelPanel: 没有部件 " + PartSpriteTypeText(slot) + " 的图层");
+        engine::logError("ModelPanel: no layer for the part slot " + PartSpriteTypeText(slot));
         break;
       }
       ModelItemController* layer = it->second;
@@ -140,7 +140,8 @@ void ModelPanel::PutPictures(ModelItemController* layer, engine::SpritePtr first
       eyes->SetSprite(std::move(first), std::move(second), name, index);
       return;
     }
-    engine::logError("ModelPanel: 眼睛图层 " + PartSpriteTypeText(layer->部件名) + " 不是眼睛组件");
+    engine::logError("ModelPanel: the eye layer " + PartSpriteTypeText(layer->部件名) +
+                     " has no eye component");
   }
   layer->SetSprite(std::move(first), name, index);
 }
@@ -152,13 +153,13 @@ void ModelPanel::ShowModel(PartSpriteType part, int index, bool isTry) {
       m_UIFacade->GetResourceIDStructByIndex(part, index, 0);
   const std::string name = WithSlot(entry.modelID, part);
   if (name.empty()) {
-    engine::logError("ShowModel: 部件 " + PartSpriteTypeText(part) + " 没有第 " +
-                     std::to_string(index) + " 个条目");
+    engine::logError("ShowModel: the part slot " + PartSpriteTypeText(part) + " has no entry " +
+                     std::to_string(index));
     return;
   }
   ModelItemController* layer = GetModel(part);
   if (!layer) {
-    engine::logError("ShowModel: 没有部件 " + PartSpriteTypeText(part) + " 的图层");
+    engine::logError("ShowModel: no layer for the part slot " + PartSpriteTypeText(part));
     return;
   }
   engine::SpritePtr first, second;
@@ -234,9 +235,9 @@ void ModelPanel::SaveModelV3(PartSpriteType part, float x, float y, float rotati
 
 void ModelPanel::ToUIText(PartSpriteType part) {
   当前气泡 = static_cast<int>(part);
-  auto* dialog = m_UIFacade ? m_UIFacade->GetPanel<UIText>("UIText") : nullptr;
+  auto* dialog = m_UIFacade ? m_UIFacade->GetPanel<UIText>() : nullptr;
   if (!dialog) {
-    engine::logError("ToUIText: 没有 UIText 面板");
+    engine::logError("ToUIText: no UIText panel");
     return;
   }
   dialog->EnterPanel(static_cast<int>(part));
@@ -246,7 +247,8 @@ void ModelPanel::ChangeText(const std::string& text) {
   auto* bubble =
       dynamic_cast<ModelTextController*>(GetModel(static_cast<PartSpriteType>(当前气泡)));
   if (!bubble) {
-    engine::logError("ChangeText: 当前气泡 " + std::to_string(当前气泡) + " 不是对话框图层");
+    engine::logError("ChangeText: the current bubble " + std::to_string(当前气泡) +
+                     " is not a speech-bubble layer");
     return;
   }
   bubble->ChangeText(text);

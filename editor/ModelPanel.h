@@ -15,11 +15,13 @@
 #include "engine/core/ordered_map.h"
 #include "engine/render/sprite.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 class ModelItemController;
 
 class ModelPanel : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::ModelPanel;
   engine::OrderedMap<PartSpriteType, ModelItemController*> modelDic;
   std::vector<ModelItemController*> modelItemControllerList;
   engine::SceneObject* modelParent = nullptr;

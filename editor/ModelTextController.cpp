@@ -10,7 +10,7 @@ bool ModelTextController::ValueInit(ModelPanel* panel) {
   if (!go) return false;
   engine::SceneObject* textGo = go->findChild("Text");
   if (!textGo) {
-    engine::logError("对话框 " + go->name() + " 没有子物体 Text");
+    engine::logError("the bubble " + go->name() + " has no child Text");
     return false;
   }
   btn_Text = textGo->getComponent<engine::Button>();

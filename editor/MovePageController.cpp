@@ -12,7 +12,8 @@ void MovePageController::onCreate() {
   m_Slider = PanelControls::Get<engine::Slider>(go, "RotateButton/Slider");
   if (m_Slider) m_Slider->onValueChanged.addListener([this](float v) { Rotate(v); });
   if (button.size() != 6) {
-    engine::logError("MovePage: 需要 6 个按钮, 模板给了 " + std::to_string(button.size()));
+    engine::logError("MovePage: needs 6 buttons, the template has " +
+                     std::to_string(button.size()));
     return;
   }
   const std::function<void()> actions[6] = {
@@ -55,7 +56,8 @@ void MovePageController::SetItem(UIFacade* facade, PartSpriteType part, engine::
   chosePanel = panel;
   modelItemController = facade ? facade->GetModel(part) : nullptr;
   if (!modelItemController) {
-    engine::logError("MovePage: 没有部件 " + std::to_string(static_cast<int>(part)) + " 的图层");
+    engine::logError("MovePage: no layer for the part slot " +
+                     std::to_string(static_cast<int>(part)));
     return;
   }
   if (m_Slider) m_Slider->setValueWithoutNotify(modelItemController->rotationZ / 360.0f);

@@ -14,7 +14,7 @@ void TabController::FindChildren() {
   m_Button = go->getComponent<engine::Button>();
   if (m_Button) m_Button->onClick.addListener([this] { OnClick(); });
   if (!go_Tab || !go_Chose || !go_ADV || !m_Button)
-    engine::logError("TabController: 页签 " + go->name() + " 的模板不完整");
+    engine::logError("TabController: the template of the tab " + go->name() + " is incomplete");
 }
 
 void TabController::ValueInit(ChosePanel* panel, int id) {

@@ -5,7 +5,8 @@
 
 void TextDrag::onCreate() {
   modelItemController = object()->getComponent<ModelItemController>();
-  if (!modelItemController) engine::logError("TextDrag: " + object()->name() + " 不是部件层");
+  if (!modelItemController)
+    engine::logError("TextDrag: " + object()->name() + " is not a part layer");
 }
 
 void TextDrag::onBeginDrag(const engine::PointerEvent& e) {

@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 #include "engine/render/graphic.h"
 #include "engine/res/asset_fields.h"
+#include "engine/ui/registration.h"
 #include "engine/ui/widgets.h"
 #include "framework/animation/AniCoin.h"
 #include "framework/animation/AniEvent.h"

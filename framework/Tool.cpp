@@ -30,7 +30,7 @@ struct Regex {
     if (!code) {
       PCRE2_UCHAR msg[256];
       pcre2_get_error_message(errcode, msg, sizeof msg);
-      engine::logError("正则表达式无效 (" + std::to_string(offset) +
+      engine::logError("invalid regular expression (at " + std::to_string(offset) +
                        "): " + reinterpret_cast<const char*>(msg));
     }
   }
@@ -118,7 +118,7 @@ bool sameDate(const std::string& date, bool withDay) {
   if (date.empty()) return false;
   int y = 0, m = 0, d = 0;
   if (!parseStamp(date, y, m, d)) {
-    engine::logError("日期格式错误: " + date);
+    engine::logError("bad date format: " + date);
     return false;
   }
   std::tm now{};
@@ -155,7 +155,7 @@ std::string Tool::GetLanguageStr(double id) {
   const auto& list = LanguageTable::list();
   auto it = list.find(id);
   if (it == list.end()) {
-    engine::logError("LanguageTable 没有 id " + GeneralFormat(id));
+    engine::logError("LanguageTable has no id " + GeneralFormat(id));
     return {};
   }
   return it->second.TextInLanguage(lang);
@@ -279,7 +279,7 @@ std::string Tool::GetTimeFormat(std::int64_t second) {
 std::string Tool::ConvertLongToDateTime(std::int64_t timeStamp) {
   std::tm tm{};
   if (!localTime(timeStamp, tm)) {
-    engine::logError("时间戳无法转换: " + std::to_string(timeStamp));
+    engine::logError("the timestamp cannot be converted: " + std::to_string(timeStamp));
     return {};
   }
   char buf[64];
@@ -356,7 +356,7 @@ std::string Tool::GeneralFormat(double value) {
 
 std::string Tool::GetRewardFormat(double reward, int decimalPlaces) {
   if (decimalPlaces < 0 || decimalPlaces > 15) {
-    engine::logWarning("小数位数超出范围: " + std::to_string(decimalPlaces));
+    engine::logWarning("decimal places out of range: " + std::to_string(decimalPlaces));
     decimalPlaces = decimalPlaces < 0 ? 0 : 15;
   }
   // Rounds to the decimals, ties to the even neighbour.
@@ -375,7 +375,7 @@ std::string Tool::GetRewardFormat(double reward, int decimalPlaces) {
 int Tool::GetDaysDifference(std::int64_t startTime, std::int64_t endTime) {
   std::tm a{}, b{};
   if (!localTime(startTime, a) || !localTime(endTime, b)) {
-    engine::logError("时间戳无法转换");
+    engine::logError("the timestamp cannot be converted");
     return 0;
   }
   return b.tm_mday - a.tm_mday;

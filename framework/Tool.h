@@ -80,9 +80,9 @@ class Tool {
   template <class T>
   static void UniversalSaveDataByBF(const std::string& path, const T& t) {
     std::string err;
-    auto bytes = engine::encodeRecordFile(t, 1, &err);
+    auto bytes = engine::encodeRecordFile(t, engine::kRecordVersion, &err);
     if (!bytes || !engine::writeFileAtomic(path, *bytes, &err)) {
-      engine::logError("保存失败 " + path + ": " + err);
+      engine::logError("could not save " + path + ": " + err);
       return;
     }
     engine::logInfo(path);
@@ -95,7 +95,7 @@ class Tool {
     auto bytes = engine::readFile(path, 64u << 20, &err);
     std::optional<T> out;
     if (bytes) out = engine::decodeRecordFile<T>(*bytes, &err);
-    if (!out) engine::logError("读取失败 " + path + ": " + err);
+    if (!out) engine::logError("could not read " + path + ": " + err);
     return out;
   }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
@@ -21,7 +22,8 @@ void ArchiveItemController::ValueInit(UIArchive* archive, const engine::SpritePt
     img_Character = picture ? picture->getComponent<engine::UIImage>() : nullptr;
     m_Button = root->getComponent<engine::Button>();
     if (!txt_Name || !img_Character || !m_Button)
-      engine::logError("ArchiveItemController: 模板缺少 Name、CharacterBG/Character 或按钮");
+      engine::logError(
+          "ArchiveItemController: the template lacks Name, CharacterBG/Character or the button");
     if (m_Button)
       m_Button->onClick.addListener([this] {
         if (uiArchive) uiArchive->PlayAuidoButtonClick();
@@ -73,21 +75,31 @@ const PlayerManager* ArchiveItemController::Player() const {
   return uiArchive && uiArchive->m_UIFacade ? uiArchive->m_UIFacade->m_PlayerManager : nullptr;
 }
 
-std::pair<int, int> ArchiveItemController::DrawnSize() const {
-  if (!img_Character || !img_Character->object()) return {1, 1};
+std::pair<int, int> ArchiveItemController::DecodeSize() const {
+  const engine::SceneObject* picture = img_Character ? img_Character->object() : nullptr;
+  if (!picture) return {1, 1};
+  // The item's own layout: its rectangle at the canvas's scale.
+  const engine::SceneObject* root = picture;
+  while (root->parent()) root = root->parent();
+  const auto* canvas = root->getComponent<engine::Canvas>();
+  const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+  const engine::LocalRect r = picture->rect();
+  // As drawn now: larger than the layout when something above it is scaled up.
   engine::Vec3 c[4];
-  img_Character->object()->worldCorners(c);
-  const int w = static_cast<int>(std::lround(std::hypot(c[3].x - c[0].x, c[3].y - c[0].y)));
-  const int h = static_cast<int>(std::lround(std::hypot(c[1].x - c[0].x, c[1].y - c[0].y)));
-  return {std::clamp(w, 1, PlayerManager::kThumbnailWidth),
-          std::clamp(h, 1, PlayerManager::kThumbnailHeight)};
+  picture->worldCorners(c);
+  const float w = std::max(r.width * scale, std::hypot(c[3].x - c[0].x, c[3].y - c[0].y));
+  const float h = std::max(r.height * scale, std::hypot(c[1].x - c[0].x, c[1].y - c[0].y));
+  auto pixels = [](float v, int most) {
+    if (!std::isfinite(v)) return 1;
+    return static_cast<int>(std::lround(std::clamp(v, 1.0f, static_cast<float>(most))));
+  };
+  return {pixels(w, PlayerManager::kThumbnailWidth), pixels(h, PlayerManager::kThumbnailHeight)};
 }
 
 void ArchiveItemController::ShowLazyThumbnail() {
   const PlayerManager* player = Player();
   if (!img_Character || !img_Character->object() || !player) return;
-  // Sized for the picture as it is drawn now, in screen pixels.
-  const auto [tw, th] = DrawnSize();
+  const auto [tw, th] = DecodeSize();
   auto sprite = std::make_shared<engine::Sprite>();
   sprite->name = save ? save->pathName : std::string();
   sprite->rect = {0, 0, tw, th};
@@ -127,15 +139,16 @@ bool ArchiveItemController::OnScreen() const {
 }
 
 void ArchiveItemController::onFrame() {
-  if (!lazy_) return;
+  if (!lazy_ || !img_Character || !img_Character->sprite) return;
   // A decoded thumbnail scrolled out of the viewport is dropped; drawn again, it is
-  // decoded again. One not decoded yet follows the size the picture is drawn at.
+  // decoded again. One not decoded yet follows the size it is to be decoded at; a decoded
+  // one is made again when it is to be drawn larger than it was decoded.
+  const auto [w, h] = DecodeSize();
+  const engine::RectI& r = img_Character->sprite->rect;
   if (ThumbnailDecoded()) {
-    if (!OnScreen()) ShowLazyThumbnail();
-  } else if (img_Character && img_Character->sprite) {
-    const auto [w, h] = DrawnSize();
-    const engine::RectI& r = img_Character->sprite->rect;
-    if (r.w != w || r.h != h) ShowLazyThumbnail();
+    if (!OnScreen() || w > r.w || h > r.h) ShowLazyThumbnail();
+  } else if (r.w != w || r.h != h) {
+    ShowLazyThumbnail();
   }
 }
 

@@ -4,9 +4,11 @@
 //
 // The list holds an item for every save from the start, but thumbnails cost memory and
 // time only while they show: an item given no picture (the list always gives none)
-// shows a thumbnail that is decoded when it is first drawn, scaled to the size it is
-// drawn at, and dropped again when the item leaves the list's viewport or the list
-// closes. The detail dialog decodes its own at full size.
+// shows a thumbnail that is decoded when it is first drawn, scaled to the size of the
+// item's own layout on screen (never to the momentary size of the dialog's opening
+// animation), decoded again when it is drawn larger than that, and dropped again when
+// the item leaves the list's viewport or the list closes. The detail dialog decodes its
+// own at full size.
 #include <string>
 #include <utility>
 
@@ -52,8 +54,10 @@ class ArchiveItemController : public engine::Component {
   // Whether the item's picture lies inside the list's viewport.
   bool OnScreen() const;
   const PlayerManager* Player() const;
-  // The picture's size on screen, in pixels (at least 1, at most the full thumbnail).
-  std::pair<int, int> DrawnSize() const;
+  // The size to decode the thumbnail at, in screen pixels (at least 1, at most the full
+  // thumbnail): the picture's rectangle at the canvas's scale, not the momentary size of
+  // a scale animation above it, or the size it is drawn at when that is larger.
+  std::pair<int, int> DecodeSize() const;
 
   bool found_ = false;
   bool lazy_ = false;  // the thumbnail is the save's own, made on demand

@@ -28,7 +28,7 @@ std::tm CameraCapture::Now() {
   return local;
 }
 
-engine::Image CameraCapture::RenderTarget(engine::Canvas* canvas) {
+engine::Image CameraCapture::RenderUncropped(engine::Canvas* canvas) {
   engine::RenderTarget target(kTargetWidth, kTargetHeight);
   // Only the photographed window is ever read: it alone gets the black background.
   const engine::RectI window{kCropX, kCropTopRow, kCropWidth, kCropHeight};
@@ -44,8 +44,8 @@ engine::Image CameraCapture::RenderTarget(engine::Canvas* canvas) {
 engine::Image CameraCapture::Crop(const engine::Image& render) {
   if (render.width != kTargetWidth || render.height != kTargetHeight ||
       render.rgba.size() != static_cast<std::size_t>(kTargetWidth) * kTargetHeight * 4) {
-    engine::logError("CameraCapture: 截图尺寸不对 " + std::to_string(render.width) + " x " +
-                     std::to_string(render.height));
+    engine::logError("CameraCapture: the capture has the wrong size " +
+                     std::to_string(render.width) + " x " + std::to_string(render.height));
     return {};
   }
   engine::Image crop(kCropWidth, kCropHeight);
@@ -59,11 +59,11 @@ engine::Image CameraCapture::Crop(const engine::Image& render) {
 }
 
 std::optional<std::vector<std::uint8_t>> CameraCapture::CapturePng(engine::Canvas* canvas) {
-  engine::Image crop = Crop(RenderTarget(canvas));
+  engine::Image crop = Crop(RenderUncropped(canvas));
   if (crop.empty()) return std::nullopt;
   std::string err;
   auto png = engine::encodePng(crop, 6, &err);
-  if (!png) engine::logError("CameraCapture: PNG 编码失败: " + err);
+  if (!png) engine::logError("CameraCapture: PNG encoding failed: " + err);
   return png;
 }
 
@@ -74,7 +74,7 @@ engine::Canvas* CameraCapture::FindCanvas() const {
     target = s ? s->find("ModelCanvas") : nullptr;
   }
   engine::Canvas* canvas = target ? target->getComponent<engine::Canvas>() : nullptr;
-  if (!canvas) engine::logError("CameraCapture: 找不到要截图的画布 ModelCanvas");
+  if (!canvas) engine::logError("CameraCapture: no canvas ModelCanvas to capture");
   return canvas;
 }
 
@@ -87,7 +87,7 @@ std::string CameraCapture::Capture(int id) {
   // A photo for the gallery: a failed write leaves the game as it was.
   std::string stored, err;
   if (!engine::platform::gallery().saveImage(kAlbum, PhotoFileName(Now()), *png, stored, err))
-    engine::logWarning("CameraCapture: 相册保存失败: " + err);
+    engine::logWarning("CameraCapture: the gallery did not take the photo: " + err);
   else
     engine::logInfo("CameraCapture: " + stored);
   return {};
@@ -99,7 +99,8 @@ std::string CameraCapture::GetFilePath() {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec)
-    engine::logWarning("GetFilePath: 无法创建文件夹 " + folder.string() + ": " + ec.message());
+    engine::logWarning("GetFilePath: cannot create the folder " + folder.string() + ": " +
+                       ec.message());
   const fs::path file = folder / PhotoFileName(Now());
   fs::remove(file, ec);
   filePath = folder.string() + "/" + file.filename().string();

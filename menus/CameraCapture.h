@@ -67,7 +67,7 @@ class CameraCapture : public engine::Component {
   static std::tm Now();
   // The canvas laid out for the 1080 x 1920 target and drawn over opaque black; only
   // the crop window is drawn (the rest stays clear). Premultiplied.
-  static engine::Image RenderTarget(engine::Canvas* canvas);
+  static engine::Image RenderUncropped(engine::Canvas* canvas);
   // The 870 x 811 window of a 1080 x 1920 premultiplied render, straight alpha, rows
   // top to bottom. An image of another size gives an empty image (logged).
   static engine::Image Crop(const engine::Image& render);

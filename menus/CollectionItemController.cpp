@@ -18,7 +18,7 @@ void CollectionItemController::ValueInit(UICollection* collection) {
     image = icon ? icon->getComponent<engine::UIImage>() : nullptr;
     go_ADV = object()->find("img_ADV");
     if (!m_Button || !image || !go_ADV)
-      engine::logError("CollectionItemController: 模板缺少按钮、Icon 或 img_ADV");
+      engine::logError("CollectionItemController: the template lacks the button, Icon or img_ADV");
     if (m_Button) m_Button->onClick.addListener([this] { SendUpOnClick(); });
   }
   uiCollection = collection;

@@ -10,8 +10,7 @@ void CollectionPageController::SetNum(int shown, int sumNum) {
     engine::SceneObject* count = object()->find("txt_Num");
     txt_Name = name ? name->getComponent<engine::Text>() : nullptr;
     txt_Num = count ? count->getComponent<engine::Text>() : nullptr;
-    if (!txt_Name || !txt_Num)
-      engine::logError("CollectionPageController: 没有 txt_Name 或 txt_Num");
+    if (!txt_Name || !txt_Num) engine::logError("CollectionPageController: no txt_Name or txt_Num");
     if (txt_Name) txt_Name->text = std::string(CharcterTypeName(charcterType));
   }
   num = shown;

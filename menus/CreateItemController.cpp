@@ -9,7 +9,7 @@ void CreateItemController::ValueInit(UICreate* create, const ShopData& data,
   if (!bound_) {
     bound_ = true;
     img_Lock = object()->find("img_Lock");
-    if (!img_Lock) engine::logError("CreateItemController: 没有 img_Lock " + object()->path());
+    if (!img_Lock) engine::logError("CreateItemController: no img_Lock " + object()->path());
     m_Button = object()->getComponent<engine::Button>();
     if (m_Button)
       m_Button->onClick.addListener([this] {
@@ -17,7 +17,7 @@ void CreateItemController::ValueInit(UICreate* create, const ShopData& data,
         CharacterButtonOnClick();
       });
     else
-      engine::logError("CreateItemController: 没有按钮 " + object()->path());
+      engine::logError("CreateItemController: no button " + object()->path());
   }
   uiCreate = create;
   shopData = &data;

@@ -29,7 +29,7 @@ void ItemBrainCoin::SetData(const Class_PricingTable& row) {
 
 void ItemBrainCoin::Buy() {
   if (!classPricingTable) {
-    engine::logWarning("ItemBrainCoin: 没有价格行, 不能购买");
+    engine::logWarning("ItemBrainCoin: no price row; nothing can be bought");
     return;
   }
   TorvanSDK::Order order;
@@ -49,7 +49,7 @@ void ItemBrainCoin::Buy() {
 
 void ItemBrainCoin::OnPayed(const std::string& orderedProduct, double reward,
                             const std::string& /*orderCode*/, const std::string& productId) {
-  engine::logInfo("订单商品 " + orderedProduct + ", 支付商品 " + productId);
+  engine::logInfo("ordered product " + orderedProduct + ", paid product " + productId);
   if (productId != orderedProduct) return;
   EventManager::Dispatch([reward] {
     engine::logInfo("交易成功");

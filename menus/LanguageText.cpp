@@ -10,14 +10,15 @@ void LanguageText::onCreate() { Refresh(); }
 void LanguageText::Refresh() {
   auto* text = object() ? object()->getComponent<engine::Text>() : nullptr;
   if (!text) {
-    engine::logError("LanguageText: 物体上没有文本: " +
+    engine::logError("LanguageText: no Text on the object: " +
                      (object() ? object()->path() : std::string("?")));
     return;
   }
   const auto& table = LanguageTable::list();
   auto it = table.find(textID);
   if (it == table.end()) {
-    engine::logWarning("LanguageText: 文本表中没有 " + std::to_string(textID) + ", 保留模板文本");
+    engine::logWarning("LanguageText: no row " + std::to_string(textID) +
+                       " in the text table; the template's text stays");
     return;
   }
   text->setText(it->second.TextInLanguage(static_cast<int>(kTemplateLanguage)));

@@ -27,7 +27,7 @@ std::string PointItemController::EnglishText(int textID) {
   const auto& table = LanguageTable::list();
   auto it = table.find(static_cast<double>(textID));
   if (it == table.end()) {
-    engine::logWarning("PointItemController: 文本表中没有 " + std::to_string(textID));
+    engine::logWarning("PointItemController: no row in the text table: " + std::to_string(textID));
     return {};
   }
   return it->second.EN;

@@ -6,7 +6,7 @@
 void ShaderButtonController::onCreate() {
   auto* button = object()->getComponent<engine::Button>();
   if (!button) {
-    engine::logError("ShaderButtonController: 没有按钮 " + object()->path());
+    engine::logError("ShaderButtonController: no button " + object()->path());
     return;
   }
   button->onClick.addListener([this] { OnClick(); });
@@ -14,5 +14,5 @@ void ShaderButtonController::onCreate() {
 
 void ShaderButtonController::OnClick() {
   if (!object()->sendMessageUpwards("GetShaderMessage", engine::Value(shaderName)))
-    engine::logError("ShaderButtonController: 没有面板接收 GetShaderMessage");
+    engine::logError("ShaderButtonController: no panel takes GetShaderMessage");
 }

@@ -35,7 +35,7 @@ void UIADV::OnView() {
     if (IBasePanel* price = m_UIFacade->GetPanel<IBasePanel>("UIPrice"))
       price->EnterPanel();
     else
-      engine::logError("UIADV: 没有 UIPrice 面板");
+      engine::logError("UIADV: no UIPrice panel");
     engine::logInfo("得到奖励");
   });
 }

@@ -5,9 +5,11 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 class UIADV : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UIADV;
   engine::Button* viewButton = nullptr;    // "BG/ViewButton"
   engine::Button* cancelButton = nullptr;  // "BG/CancelButton"
   engine::UIImage* advImage = nullptr;     // unassigned

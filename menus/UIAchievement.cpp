@@ -20,13 +20,13 @@ void UIAchievement::onCreate() {
   auto button = [root](const char* path) {
     engine::SceneObject* o = root->find(path);
     auto* b = o ? o->getComponent<engine::Button>() : nullptr;
-    if (!b) engine::logError(std::string("UIAchievement: 没有按钮 ") + path);
+    if (!b) engine::logError(std::string("UIAchievement: no button ") + path);
     return b;
   };
   auto text = [root](const char* path) {
     engine::SceneObject* o = root->find(path);
     auto* t = o ? o->getComponent<engine::Text>() : nullptr;
-    if (!t) engine::logError(std::string("UIAchievement: 没有文字 ") + path);
+    if (!t) engine::logError(std::string("UIAchievement: no text ") + path);
     return t;
   };
   closeButton = button("BG/CloseButton");

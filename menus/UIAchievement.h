@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 namespace engine {
 class Button;
@@ -14,6 +15,7 @@ class PlayerManager;
 
 class UIAchievement : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UIAchievement;
   engine::Button* closeButton = nullptr;
   engine::Button* btn_Right = nullptr;
   engine::Button* btn_Left = nullptr;

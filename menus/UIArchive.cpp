@@ -4,7 +4,6 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/ui/widgets.h"
-#include "framework/panels/StringManager.h"
 #include "framework/panels/UIFacade.h"
 #include "menus/ArchiveItemController.h"
 #include "menus/UIArchiveChange.h"
@@ -16,8 +15,8 @@ void UIArchive::onCreate() {
   engine::SceneObject* close = object()->find("BG/CloseButton");
   closeButton = close ? close->getComponent<engine::Button>() : nullptr;
   saveContent = object()->find("BG/Scroll View/Viewport/Content");
-  if (!closeButton) engine::logError("UIArchive: 没有 BG/CloseButton");
-  if (!saveContent) engine::logError("UIArchive: 没有 BG/Scroll View/Viewport/Content");
+  if (!closeButton) engine::logError("UIArchive: no BG/CloseButton");
+  if (!saveContent) engine::logError("UIArchive: no BG/Scroll View/Viewport/Content");
   if (closeButton)
     closeButton->onClick.addListener([this] {
       ExitPanel();
@@ -30,7 +29,7 @@ ArchiveItemController* UIArchive::NewItem() {
   if (!m_UIFacade || !saveContent) return nullptr;
   engine::SceneObject* go = m_UIFacade->CreateUI("ArchiveItem", saveContent);
   auto* item = go ? go->getComponent<ArchiveItemController>() : nullptr;
-  if (go && !item) engine::logError("UIArchive: ArchiveItem 没有 ArchiveItemController");
+  if (go && !item) engine::logError("UIArchive: the ArchiveItem has no ArchiveItemController");
   if (item) go->setAsLastSibling();
   return item;
 }
@@ -56,12 +55,10 @@ void UIArchive::EnterPanel() {
 
 void UIArchive::ToUIArchiveChange(const PlayerManager::SavePtr& save,
                                   const engine::SpritePtr& sprite) {
-  if (auto* change = m_UIFacade
-                         ? m_UIFacade->GetPanel<UIArchiveChange>(StringManager::UIArchiveChange)
-                         : nullptr)
+  if (auto* change = m_UIFacade ? m_UIFacade->GetPanel<UIArchiveChange>() : nullptr)
     change->EnterPanel(save, sprite);
   else
-    engine::logError("UIArchive: 没有 UIArchiveChange");
+    engine::logError("UIArchive: no UIArchiveChange");
   object()->setActive(false);
 }
 
@@ -87,7 +84,7 @@ void UIArchive::AddSave(const PlayerManager::SavePtr& save) {
 void UIArchive::SaveName(const PlayerManager::SavePtr& save) {
   auto it = archiveItemDic.find(save);
   if (it == archiveItemDic.end()) {
-    engine::logError("UIArchive.SaveName: 列表里没有这个存档");
+    engine::logError("UIArchive.SaveName: the save is not in the list");
     return;
   }
   it->second->SetName(save->name);
@@ -96,7 +93,7 @@ void UIArchive::SaveName(const PlayerManager::SavePtr& save) {
 void UIArchive::DeledeSave(const PlayerManager::SavePtr& save) {
   auto it = archiveItemDic.find(save);
   if (it == archiveItemDic.end()) {
-    engine::logError("UIArchive.DeledeSave: 列表里没有这个存档");
+    engine::logError("UIArchive.DeledeSave: the save is not in the list");
     return;
   }
   engine::SceneObject* go = it->second->object();

@@ -6,6 +6,7 @@
 #include "engine/core/ordered_map.h"
 #include "engine/render/sprite.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 namespace engine {
 class Button;
@@ -14,6 +15,7 @@ class ArchiveItemController;
 
 class UIArchive : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UIArchive;
   engine::Button* closeButton = nullptr;
   engine::SceneObject* saveContent = nullptr;
   engine::OrderedMap<PlayerManager::SavePtr, ArchiveItemController*> archiveItemDic;

@@ -23,7 +23,7 @@ void UIArchiveChange::onCreate() {
   auto button = [root](const char* path) {
     engine::SceneObject* o = root->find(path);
     auto* b = o ? o->getComponent<engine::Button>() : nullptr;
-    if (!b) engine::logError(std::string("UIArchiveChange: 没有按钮 ") + path);
+    if (!b) engine::logError(std::string("UIArchiveChange: no button ") + path);
     return b;
   };
   btn_Set = button("BG/btn_Set");
@@ -36,7 +36,7 @@ void UIArchiveChange::onCreate() {
   engine::SceneObject* picture = root->find("BG/BG/item");
   item = picture ? picture->getComponent<engine::UIImage>() : nullptr;
   if (!txt_Name || !btn_SetName || !item)
-    engine::logError("UIArchiveChange: 模板缺少 BG/txt_Name、btn_SetName 或 BG/BG/item");
+    engine::logError("UIArchiveChange: the template lacks BG/txt_Name, btn_SetName or BG/BG/item");
   if (closeButton) closeButton->onClick.addListener([this] { CloseButtonOnClick(); });
   if (btn_Set) btn_Set->onClick.addListener([this] { SetButtonOnClick(); });
   if (btn_De) btn_De->onClick.addListener([this] { DeButtonOnClick(); });

@@ -8,6 +8,7 @@
 #include "data/player/PlayerManager.h"
 #include "engine/render/sprite.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 namespace engine {
 class Button;
@@ -18,6 +19,7 @@ class UIImage;
 
 class UIArchiveChange : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UIArchiveChange;
   engine::Button* btn_Set = nullptr;
   engine::Button* btn_De = nullptr;
   engine::InputField* btn_SetName = nullptr;

@@ -18,7 +18,7 @@ template <class T>
 T* FindControl(engine::SceneObject* root, const char* path) {
   engine::SceneObject* o = root->find(path);
   T* c = o ? o->getComponent<T>() : nullptr;
-  if (!c) engine::logError(std::string("UICapture: 缺少控件 ") + path);
+  if (!c) engine::logError(std::string("UICapture: missing control ") + path);
   return c;
 }
 
@@ -63,7 +63,7 @@ void UICapture::onCreate() {
   // The template binds the slider to SetValue; a slider without that binding gets it here.
   if (m_Slider && !BoundTo(m_Slider->onValueChanged, this, "SetValue"))
     m_Slider->onValueChanged.addListener([this](float v) { SetValue(v); });
-  if (!m_Slider) engine::logError("UICapture: 没有滑动条 m_Slider");
+  if (!m_Slider) engine::logError("UICapture: no slider m_Slider");
   if (cancelButton) cancelButton->onClick.addListener([this] { CancelButtonOnClick(); });
   if (captureButton) captureButton->onClick.addListener([this] { CaptureButtonOnClick(); });
   if (poofButton) poofButton->onClick.addListener([this] { PoofButtonOnClick(); });
@@ -86,7 +86,7 @@ void UICapture::EnterPanel() {
     GetShaderMessage("Brightness");
   };
   if (!m_UIFacade) {
-    engine::logError("UICapture: 没有 UIFacade");
+    engine::logError("UICapture: no UIFacade");
     show();
     return;
   }
@@ -116,7 +116,7 @@ void UICapture::Highlight(int index) {
   if (auto* now = at(curButton))
     now->setActive(true);
   else
-    engine::logError("UICapture: ChoseBG 没有第 " + std::to_string(index) + " 项");
+    engine::logError("UICapture: ChoseBG has no item " + std::to_string(index));
 }
 
 void UICapture::GetShaderMessage(const std::string& shaderName) {
@@ -154,7 +154,7 @@ void UICapture::SetModelShaderValue(const std::string& valueName, float value) {
 
 engine::SceneObject* UICapture::ModelPanelObject() const {
   auto* panel = m_UIFacade ? m_UIFacade->GetPanel<BasePanel>(StringManager::ModelPanel) : nullptr;
-  if (!panel) engine::logError("UICapture: 没有 ModelPanel");
+  if (!panel) engine::logError("UICapture: no ModelPanel");
   return panel ? panel->object() : nullptr;
 }
 
@@ -178,7 +178,7 @@ void UICapture::PoofButtonOnClick() {
   if (m_Effect)
     m_Effect->play();
   else
-    engine::logError("UICapture: 没有粒子特效 m_Effect");
+    engine::logError("UICapture: no particle effect m_Effect");
 }
 
 void UICapture::CaptureButtonOnClick() {

@@ -8,6 +8,7 @@
 
 #include "engine/core/object.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 namespace engine {
 class Button;
@@ -18,6 +19,7 @@ class Graphic;
 
 class UICapture : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UICapture;
   // ---- fields, in declaration order
   engine::Button* cancelButton = nullptr;
   engine::Button* mirrorButton = nullptr;

@@ -28,7 +28,7 @@ void UICollection::onCreate() {
   auto button = [root](const char* path) {
     engine::SceneObject* o = root->find(path);
     auto* b = o ? o->getComponent<engine::Button>() : nullptr;
-    if (!b) engine::logError(std::string("UICollection: 没有按钮 ") + path);
+    if (!b) engine::logError(std::string("UICollection: no button ") + path);
     return b;
   };
   btn_Left = button("BG/BG/btn_Left");
@@ -43,7 +43,7 @@ void UICollection::onCreate() {
   pageScrollRect = strip ? strip->getComponent<engine::ScrollRect>() : nullptr;
   pageContent = root->find("BG/BG/Scroll View/Viewport/Content");
   if (!txt_AllNum || !content || !pageScrollRect || !pageContent)
-    engine::logError("UICollection: 模板缺少 txt_AllNum、图标列表或翻页列表");
+    engine::logError("UICollection: the template lacks txt_AllNum, the icon list or the page list");
   contentDic.clear();
   contentList.clear();
   allPartIsLock.clear();
@@ -98,7 +98,7 @@ void UICollection::UpdatePanel() {
     engine::SceneObject* go = content ? m_UIFacade->CreateUI("CollectionItem", content) : nullptr;
     auto* item = go ? go->getComponent<CollectionItemController>() : nullptr;
     if (!item) {
-      engine::logError("UICollection: 无法创建 CollectionItem");
+      engine::logError("UICollection: cannot create a CollectionItem");
       break;
     }
     contentList.push_back(item);
@@ -148,7 +148,7 @@ void UICollection::Btn_Left() { TurnPage(-1); }
 void UICollection::TurnPage(int step) {
   const int pages = static_cast<int>(contentPageList.size());
   if (pages == 0) {
-    engine::logError("UICollection: 没有页面");
+    engine::logError("UICollection: no pages");
     return;
   }
   // A turn still running ends here, lock and all.

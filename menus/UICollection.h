@@ -10,6 +10,7 @@
 #include "engine/render/sprite.h"
 #include "engine/tween/tween.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 namespace engine {
 class Button;
@@ -21,6 +22,7 @@ class CollectionPageController;
 
 class UICollection : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UICollection;
   using Action = std::function<void()>;
 
   // ---- fields, in declaration order

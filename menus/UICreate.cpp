@@ -15,8 +15,8 @@ void UICreate::onCreate() {
   engine::SceneObject* close = root->find("BG/CloseButton");
   closeButton = close ? close->getComponent<engine::Button>() : nullptr;
   content = root->find("BG/Scroll View/Viewport/Content");
-  if (!closeButton) engine::logError("UICreate: 没有 BG/CloseButton");
-  if (!content) engine::logError("UICreate: 没有 BG/Scroll View/Viewport/Content");
+  if (!closeButton) engine::logError("UICreate: no BG/CloseButton");
+  if (!content) engine::logError("UICreate: no BG/Scroll View/Viewport/Content");
   characterDic.clear();
 
   PlayerManager* player = m_UIFacade ? m_UIFacade->m_PlayerManager : nullptr;

@@ -4,6 +4,7 @@
 #include "data/tables/PartTypes.h"
 #include "engine/core/ordered_map.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 namespace engine {
 class Button;
@@ -12,6 +13,7 @@ class CreateItemController;
 
 class UICreate : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UICreate;
   bool isFirst = true;  // no creation since a start without a current save
   engine::Button* closeButton = nullptr;
   engine::SceneObject* content = nullptr;

@@ -52,7 +52,7 @@ void UINoADV::OnBuy() {
     if (auto it = table.find(kNoAdsRow); it != table.end())
       m_UIFacade->BuyShop(it->second, [this] { BecomeVip(); });
     else
-      engine::logError("UINoADV: 价格表中没有 51000");
+      engine::logError("UINoADV: no row 51000 in the price table");
   }
   ExitPanel();
 }
@@ -67,7 +67,7 @@ void UINoADV::OnRestore() {
         if (restoreButton) restoreButton->setInteractable(false);
       });
     } else {
-      engine::logError("UINoADV: 价格表中没有 51000");
+      engine::logError("UINoADV: no row 51000 in the price table");
     }
   }
   ExitPanel();

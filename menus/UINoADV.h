@@ -5,9 +5,11 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 class UINoADV : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UINoADV;
   static constexpr double kNoAdsRow = 51000;
 
   engine::Button* closeButton = nullptr;    // "BG/CloseButton"

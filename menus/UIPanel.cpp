@@ -79,13 +79,13 @@ void UIPanel::OpenRightPage() {
 
 void UIPanel::Open(const std::string& name) {
   if (!m_UIFacade) {
-    engine::logError("UIPanel: 没有 UIFacade, 无法打开 " + name);
+    engine::logError("UIPanel: no UIFacade; cannot open " + name);
     return;
   }
   m_UIFacade->PlayAuidoButtonClick();
   auto it = m_UIFacade->currentScenePanelDic.find(name);
   if (it == m_UIFacade->currentScenePanelDic.end() || !it->second) {
-    engine::logWarning("UIPanel: 没有注册的面板 " + name);
+    engine::logWarning("UIPanel: no registered panel " + name);
     return;
   }
   it->second->EnterPanel();

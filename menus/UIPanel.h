@@ -6,9 +6,11 @@
 
 #include "engine/ui/widgets.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 class UIPanel : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UIPanel;
   engine::Button* setButton = nullptr;         // "LeftPage/SetButton"
   engine::Button* advButton = nullptr;         // not in the template
   engine::Button* nullADVButton = nullptr;     // "LeftPage/NullADVButton"

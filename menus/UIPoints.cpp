@@ -27,10 +27,10 @@ void UIPoints::onCreate() {
   for (engine::SceneObject* child : content->children())
     if (auto* pack = child->getComponent<PointItemController>())
       if (!pointDic.try_emplace(pack->角色名字, pack).second)
-        engine::logError("UIPoints: 角色礼包重复: " + child->name());
+        engine::logError("UIPoints: repeated character pack: " + child->name());
   PlayerManager* pm = m_UIFacade ? m_UIFacade->m_PlayerManager : nullptr;
   if (!pm) {
-    engine::logError("UIPoints: 没有 PlayerManager, 商品未初始化");
+    engine::logError("UIPoints: no PlayerManager; the products are not set up");
     return;
   }
   for (CharcterType type : pm->GetShopName()) {

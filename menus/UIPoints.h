@@ -7,11 +7,13 @@
 #include "engine/core/ordered_map.h"
 #include "engine/ui/widgets.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 class PointItemController;
 
 class UIPoints : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UIPoints;
   engine::Button* closeButton = nullptr;    // "BG/CloseButton"
   std::vector<engine::Button*> shopButton;  // unused
   engine::OrderedMap<CharcterType, PointItemController*> pointDic;

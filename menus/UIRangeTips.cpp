@@ -30,10 +30,10 @@ void UIRangeTips::PlayAuidoButtonClick() {
 }
 
 void UIRangeTips::OnYes() {
-  if (auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>("ChosePanel") : nullptr)
+  if (auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>() : nullptr)
     chose->Range();
   else
-    engine::logError("UIRangeTips: 没有 ChosePanel, 无法随机装扮");
+    engine::logError("UIRangeTips: no ChosePanel; no random outfit");
   ExitPanel();
   PlayAuidoButtonClick();
 }

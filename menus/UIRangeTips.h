@@ -3,9 +3,11 @@
 // outfit (behind a rewarded advertisement); no and close only close.
 #include "engine/ui/widgets.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 class UIRangeTips : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UIRangeTips;
   bool isFirst = true;
   engine::Button* closeButton = nullptr;  // "BG/CloseButton"
   engine::Button* btn_Yes = nullptr;      // "BG/page/btn_Yes"

@@ -17,7 +17,8 @@ void UIRate::onCreate() {
       if (star->object() == stars) continue;
       buttonList.push_back(star);
       engine::SceneObject* mark = star->object()->find("ChoseStar");
-      if (!mark) engine::logError("UIRate: 星星 " + star->object()->name() + " 没有 ChoseStar");
+      if (!mark)
+        engine::logError("UIRate: the star " + star->object()->name() + " has no ChoseStar");
       choseStarList.push_back(mark);
     }
   }

@@ -6,9 +6,11 @@
 
 #include "engine/ui/widgets.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 class UIRate : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UIRate;
   std::vector<engine::SceneObject*> choseStarList;  // the "ChoseStar" mark of each star
   engine::Button* submitButton = nullptr;           // "BG/SubmitButton"
   engine::Button* closeButton = nullptr;            // "BG/CloseButton"

@@ -16,7 +16,7 @@ void UISave::onCreate() {
   auto button = [this](const char* path) {
     engine::SceneObject* o = object()->find(path);
     auto* b = o ? o->getComponent<engine::Button>() : nullptr;
-    if (!b) engine::logError(std::string("UISave: 没有按钮 ") + path);
+    if (!b) engine::logError(std::string("UISave: no button ") + path);
     return b;
   };
   confirmButton = button("BG/ConfirmButton");
@@ -32,9 +32,9 @@ void UISave::EnterPanel() {
     InitPanel();
     BasePanel::EnterPanel();
   };
-  auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>(StringManager::ChosePanel) : nullptr;
+  auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>() : nullptr;
   if (!chose) {
-    engine::logError("UISave: 没有 ChosePanel");
+    engine::logError("UISave: no ChosePanel");
     open();
     return;
   }
@@ -54,7 +54,7 @@ void UISave::ConfirmButtonOnClick() {
   PlayerManager* player = m_UIFacade->m_PlayerManager;
   m_UIFacade->PlayAuidoButtonClick();
   if (!player->curSave) {
-    engine::logError("UISave: 没有当前存档");
+    engine::logError("UISave: no current save");
     ExitPanel();
     return;
   }

@@ -2,6 +2,7 @@
 // The save confirmation ("UISave"): a confirmed save captures the thumbnail, writes
 // the slot file, counts the save and may ask for a rating.
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 namespace engine {
 class Button;
@@ -9,6 +10,7 @@ class Button;
 
 class UISave : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UISave;
   engine::Button* confirmButton = nullptr;
   engine::Button* closeButton = nullptr;
 

@@ -8,9 +8,11 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 class UISetting : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UISetting;
   engine::Button* closeButton = nullptr;         // "BG/CloseButton"
   engine::Button* audioButton = nullptr;         // "BG/AudioButton" (effects)
   engine::Button* bgAudioButton = nullptr;       // "BG/BGAudioButton" (music)

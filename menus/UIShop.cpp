@@ -30,15 +30,15 @@ void UIShop::onCreate() {
   for (engine::SceneObject* child : content->children()) {
     if (auto* pack = child->getComponent<ShopItemController>()) {
       if (!shopDic.try_emplace(pack->角色名字, pack).second)
-        engine::logError("UIShop: 角色礼包重复: " + child->name());
+        engine::logError("UIShop: repeated character pack: " + child->name());
     } else if (auto* bundle = child->getComponent<PartsItemController>()) {
       if (!partsDic.try_emplace(bundle->index, bundle).second)
-        engine::logError("UIShop: 广告礼包重复: " + child->name());
+        engine::logError("UIShop: repeated ad bundle: " + child->name());
     }
   }
   PlayerManager* pm = m_UIFacade ? m_UIFacade->m_PlayerManager : nullptr;
   if (!pm) {
-    engine::logError("UIShop: 没有 PlayerManager, 商品未初始化");
+    engine::logError("UIShop: no PlayerManager; the products are not set up");
     return;
   }
   for (CharcterType type : pm->GetShopName()) {
@@ -75,7 +75,7 @@ void UIShop::Restor(const Class_PricingTable& row, Action callBack) {
 }
 
 void UIShop::UpdataContentLock() {
-  if (auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>("ChosePanel") : nullptr)
+  if (auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>() : nullptr)
     chose->UpdataShopContentLock();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/ordered_map.h"
 #include "engine/ui/widgets.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 class ShopItemController;
 class PartsItemController;
@@ -16,6 +17,7 @@ struct Class_PricingTable;
 
 class UIShop : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UIShop;
   using Action = std::function<void()>;
 
   engine::Button* closeButton = nullptr;  // "BG/CloseButton"

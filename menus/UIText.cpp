@@ -41,7 +41,7 @@ void UIText::ChangeText() {
   std::string text = inputField ? inputField->text() : std::string();
   if (m_UIFacade) {
     if (m_UIFacade->m_PlayerManager) m_UIFacade->m_PlayerManager->SetText(当前气泡, text);
-    if (auto* model = m_UIFacade->GetPanel<ModelPanel>("ModelPanel")) model->ChangeText(text);
+    if (auto* model = m_UIFacade->GetPanel<ModelPanel>()) model->ChangeText(text);
   }
   ExitPanel();
 }

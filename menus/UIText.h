@@ -5,9 +5,11 @@
 #include "data/tables/PartTypes.h"
 #include "engine/ui/widgets.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 class UIText : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UIText;
   engine::InputField* inputField = nullptr;  // "BG/InputField"
   engine::Button* btn_Confirm = nullptr;     // "BG/btn_Confirm"
   engine::Button* btn_Cancel = nullptr;      // "BG/btn_Cancel"

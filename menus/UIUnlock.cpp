@@ -55,36 +55,36 @@ void UIUnlock::EnterPanel(engine::SpritePtr /*sprite*/, Action backAction) {
       if (backAction) backAction();
     });
   } else {
-    engine::logError("UIUnlock: 没有 UIFacade, 无法播放广告");
+    engine::logError("UIUnlock: no UIFacade; no advertisement can play");
   }
   ExitPanel();
 }
 
 void UIUnlock::EnterPanel(ContentController* controller, Mode /*mode*/, Action /*back*/) {
   if (!controller) {
-    engine::logError("UIUnlock: 没有要解锁的部件");
+    engine::logError("UIUnlock: no part to unlock");
     return;
   }
   UnlockRequest request;
   request.item = controller;
   request.spriteName = controller->spriteName;
   request.id = controller->id;
-  if (auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>("ChosePanel") : nullptr)
+  if (auto* chose = m_UIFacade ? m_UIFacade->GetPanel<ChosePanel>() : nullptr)
     request.tab = chose->curTab;
   if (m_UIFacade)
     m_UIFacade->PlayADV([this, request] { ApplyUnlock(request); });
   else
-    engine::logError("UIUnlock: 没有 UIFacade, 无法播放广告");
+    engine::logError("UIUnlock: no UIFacade; no advertisement can play");
   ExitPanel();
 }
 
 void UIUnlock::ApplyUnlock(const UnlockRequest& request) {
   if (!m_UIFacade) return;
-  auto* chose = m_UIFacade->GetPanel<ChosePanel>("ChosePanel");
+  auto* chose = m_UIFacade->GetPanel<ChosePanel>();
   if (!chose) {
     if (m_UIFacade->m_PlayerManager)
       m_UIFacade->m_PlayerManager->ChangePartLockData(request.spriteName);
-    engine::logError("UIUnlock: 没有 ChosePanel, 只解锁 " + request.spriteName);
+    engine::logError("UIUnlock: no ChosePanel; only unlocking " + request.spriteName);
     return;
   }
   // The item still stands for the entry: the chooser's own unlock steps.
@@ -112,7 +112,8 @@ void UIUnlock::ApplyUnlock(const UnlockRequest& request) {
         tab->second->contentID = request.id;
     }
   } else {
-    engine::logWarning("UIUnlock: " + request.spriteName + " 已不在当前角色的部件中, 只解锁");
+    engine::logWarning("UIUnlock: " + request.spriteName +
+                       " is no longer among the current character's parts; only unlocked");
   }
   chose->tryContentItem = nullptr;
   chose->UpdataShopContentLock();

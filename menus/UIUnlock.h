@@ -15,12 +15,14 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 #include "framework/panels/UIUnlockMode.h"
 
 class ContentController;
 
 class UIUnlock : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UIUnlock;
   using Mode = UIUnlockMode;
   using Action = std::function<void()>;
 

@@ -5,10 +5,15 @@ For the game's folders: every .cpp has a header of the same name beside it; ever
 class or free function a header declares has its out-of-line code in the .cpp of
 that header's name (or nowhere: a header-only class); and a .cpp holds the code of
 the class of its own name only (a table's row record `Class_<table>` goes with its
-table). Prints one line per finding and exits 1 when there is any.
+table). A class's code may also be cut into named parts beside its header,
+`<Class>.<area>.cpp` (`Network.cache.cpp`), each held to the same rules as
+`<Class>.cpp`. Classes are told apart by their qualified names, so that
+`TorvanFW::Tool` and the game's `Tool` are two classes, each with its own pair.
+Prints one line per finding and exits 1 when there is any.
 
 Usage: scripts/check-file-pairs.py [ROOT]
 """
+import bisect
 import pathlib
 import re
 import sys
@@ -24,15 +29,61 @@ ENUM_RE = re.compile(r"^\s*enum\s+(?:class\s+|struct\s+)?(\w+)\b[^;]*\{", re.M)
 FREE_DECL_RE = re.compile(r"^(?![#/ }])[\w:<>,\s\*&]*?\b(\w+)\s*\([^;{]*\)\s*(?:noexcept\s*)?;", re.M)
 
 
+SCOPE_CLASS_RE = re.compile(r"\b(?:class|struct|union)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+)\s*(?:final\s*)?"
+                            r"(?::[^;{}]*)?$")
+SCOPE_NAMESPACE_RE = re.compile(r"\bnamespace\s+([\w:]*)\s*$")
+USING_NAMESPACE_RE = re.compile(r"^\s*using\s+namespace\s+([\w:]+)\s*;", re.M)
+
+
 def strip_comments(text):
     text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
     text = re.sub(r"//[^\n]*", "", text)
     return re.sub(r'"(?:\\.|[^"\\])*"', '""', text)
 
 
+class Scopes:
+    """The namespaces and classes around each offset of a comment-free text."""
+
+    def __init__(self, text):
+        # Character literals are blanked (keeping every offset) so that '{' opens nothing.
+        text = re.sub(r"'(?:\\.|[^'\\\n])'", lambda m: "'" + " " * (len(m.group(0)) - 2) + "'", text)
+        self.offsets, self.stacks = [0], [()]
+        stack, head = [], 0
+        for i, ch in enumerate(text):
+            if ch == ";":
+                head = i + 1
+            elif ch == "{":
+                before = text[head:i]
+                m = SCOPE_NAMESPACE_RE.search(before)
+                c = SCOPE_CLASS_RE.search(before)
+                if m:
+                    stack.append(m.group(1))
+                elif c and not re.search(r"\benum\b", before):
+                    stack.append(c.group(1))
+                else:
+                    stack.append(None)
+                head = i + 1
+                self._mark(i + 1, stack)
+            elif ch == "}":
+                if stack:
+                    stack.pop()
+                head = i + 1
+                self._mark(i + 1, stack)
+
+    def _mark(self, offset, stack):
+        self.offsets.append(offset)
+        self.stacks.append(tuple(n for n in stack if n))
+
+    def at(self, offset):
+        """The named scopes that enclose `offset`, outermost first."""
+        return self.stacks[bisect.bisect_right(self.offsets, offset) - 1]
+
+
 def declared(header_text):
     text = strip_comments(header_text)
-    classes = set(CLASS_RE.findall(text)) | set(ENUM_RE.findall(text))
+    scopes = Scopes(text)
+    classes = {"::".join(scopes.at(m.start()) + (m.group(1),))
+               for r in (CLASS_RE, ENUM_RE) for m in r.finditer(text)}
     frees = set()
     for m in FREE_DECL_RE.finditer(text):
         name = m.group(1)
@@ -42,12 +93,18 @@ def declared(header_text):
 
 
 def defined(cpp_text):
-    """Classes whose members the file defines, and unqualified free functions it defines."""
+    """The classes whose members the file defines, each as (the namespaces around the
+    definition, the qualifier as written), the namespaces of its using-directives, and
+    the unqualified free functions it defines."""
     text = strip_comments(cpp_text)
+    scopes = Scopes(text)
+    usings = USING_NAMESPACE_RE.findall(text)
     classes, frees = set(), set()
     anon_depth = None
     depth = 0
+    offset = 0
     for line in text.split("\n"):
+        start, offset = offset, offset + len(line) + 1
         if depth == 0 and anon_depth is None and re.match(r"^namespace\s*\{", line):
             anon_depth = 0
         if line and not line[0].isspace() and line[0] not in "#}" and not line.startswith("using "):
@@ -56,16 +113,42 @@ def defined(cpp_text):
             last = last.lstrip("*&")
             parts = [p for p in last.split("::") if p]
             if len(parts) >= 2:
-                owners = [p for p in parts[:-1] if p not in NAMESPACES and not p.startswith("operator")]
-                if owners:
-                    classes.add(re.sub(r"<.*", "", owners[0]))
+                quals = tuple(re.sub(r"<.*", "", p) for p in parts[:-1] if not p.startswith("operator"))
+                if quals:
+                    classes.add((scopes.at(start), quals))
             elif (len(parts) == 1 and "(" in line and anon_depth is None
                   and not head.startswith(("static ", "namespace", "using", "template", "return"))
                   and len(head.split()) >= 2 and not line.rstrip().endswith(";")):
                 frees.add(parts[0])
         if anon_depth is not None and re.match(r"^}\s*(//.*)?$", line.strip() if not line[:1].isspace() else "x"):
             anon_depth = None
-    return classes, frees
+    return classes, usings, frees
+
+
+def owner_of(context, quals, usings, known):
+    """The declared class that a definition's qualifier names, looked up as the compiler
+    does: the shortest qualifier that is a class, from the innermost namespace around
+    the definition outwards, then in the namespaces of the using-directives."""
+    scopes = ["::".join(context[:i]) for i in range(len(context), -1, -1)]
+    scopes += list(usings) + ["::".join(context + (u,)) for u in usings]
+    for i in range(1, len(quals) + 1):
+        written = "::".join(quals[:i])
+        for scope in scopes:
+            name = f"{scope}::{written}" if scope else written
+            if name in known:
+                return name
+    return None
+
+
+def pair_of(stem, headers):
+    """The header stem a .cpp belongs to: its own name, or for a named part
+    `<Class>.<area>` the class's."""
+    if stem in headers:
+        return stem
+    base, dot, area = stem.name.rpartition(".")
+    if dot and base and re.fullmatch(r"\w+", area) and stem.with_name(base) in headers:
+        return stem.with_name(base)
+    return None
 
 
 def main():
@@ -92,15 +175,26 @@ def main():
     NAMESPACES.update(part for n in list(NAMESPACES) for part in n.split("::"))
     findings = []
     rel = lambda p: p.relative_to(root).as_posix()
-    for stem, cpp in sorted(cpps.items()):
-        if stem not in headers:
+    for own_stem, cpp in sorted(cpps.items()):
+        stem = pair_of(own_stem, headers)
+        if stem is None:
             findings.append(f"{rel(cpp)}: no header of the same name")
-        classes, frees = defined(cpp.read_text(encoding="utf-8"))
-        for c in sorted(classes):
+            stem = own_stem
+        classes, usings, frees = defined(cpp.read_text(encoding="utf-8"))
+        owners = set()
+        for context, quals in classes:
+            owner = owner_of(context, quals, usings, owner_class)
+            if owner is None:
+                unknown = [q for q in quals if q not in NAMESPACES]
+                if unknown:
+                    owners.add((unknown[0], unknown[0]))
+            else:
+                owners.add((owner, owner.split("::")[-1]))
+        for c, name in sorted(owners):
             home = owner_class.get(c)
             if home is not None and home != stem:
                 findings.append(f"{rel(cpp)}: defines members of {c}, declared in {rel(headers[home])}")
-            elif c not in NAMESPACES and c not in (stem.name, "Class_" + stem.name):
+            elif c not in NAMESPACES and name not in (stem.name, "Class_" + stem.name):
                 findings.append(f"{rel(cpp)}: defines members of {c}, a class of another name")
         for f in sorted(frees):
             home = owner_free.get(f)

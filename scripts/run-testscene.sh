@@ -11,7 +11,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 args=("$@")
-BUILD_TARGETS="server-testscene charmaker-server" "$root/scripts/build.sh"
+BUILD_QUIET=1 BUILD_TARGETS="server-testscene charmaker-server" "$root/scripts/build.sh"
 build="${BUILD_DIR:-$root/build}"
 
 . "$root/scripts/with-standin.sh"

@@ -14,7 +14,7 @@ args=()
 for a in "$@"; do
   if [[ "$a" == "--offline" ]]; then offline=1; else args+=("$a"); fi
 done
-BUILD_TARGETS="charmaker charmaker-server" "$root/scripts/build.sh"
+BUILD_QUIET=1 BUILD_TARGETS="charmaker charmaker-server" "$root/scripts/build.sh"
 build="${BUILD_DIR:-$root/build}"
 if [[ $offline == 1 ]]; then
   exec "$build/app/charmaker" ${args[@]+"${args[@]}"}

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the sources' format and file layout, builds, and runs
+# Installs what is missing, checks the sources' format, file layout and layers, builds, and runs
 # every test (CTest); then the tests labelled tsan again in a ThreadSanitizer build; then
 # every test and the short fuzz runs in an AddressSanitizer + UndefinedBehaviorSanitizer
 # build (SKIP_TSAN=1 / SKIP_ASAN=1 skip those). Every build treats a warning as an error.
@@ -9,6 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
 "$root/scripts/format-check.sh"
 python3 "$root/scripts/check-file-pairs.py" "$root"
+python3 "$root/scripts/check-layers.py" "$root"
 
 build="${BUILD_DIR:-$root/build}"
 BUILD_DIR="$build" BUILD_TYPE=RelWithDebInfo BUILD_TARGETS="" \

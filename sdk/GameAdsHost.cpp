@@ -10,29 +10,30 @@
 namespace {
 GameManager* Game(const char* what) {
   GameManager* gm = SingletonTemplate<GameManager>::_instance;
-  if (!gm) engine::logWarning(std::string("ShowAdsEvent: 游戏管理器还不存在, ") + what);
+  if (!gm)
+    engine::logWarning(std::string("ShowAdsEvent: the game manager does not exist yet; ") + what);
   return gm;
 }
 }  // namespace
 
 void GameAdsHost::ShowTips(const std::string& tips, float seconds) {
-  GameManager* gm = Game("不显示提示");
+  GameManager* gm = Game("no tip is shown");
   if (gm && gm->uiManager && gm->uiManager->m_UIFacade) {
     gm->uiManager->m_UIFacade->ShowTips(tips, seconds);
   }
 }
 
 void GameAdsHost::CloseBGMusic() {
-  GameManager* gm = Game("不停止音乐");
+  GameManager* gm = Game("the music is not stopped");
   if (gm && gm->audioSourceManager) gm->audioSourceManager->CloseBGMusic();
 }
 
 void GameAdsHost::OpenBGMusic() {
-  GameManager* gm = Game("不播放音乐");
+  GameManager* gm = Game("the music is not played");
   if (gm && gm->audioSourceManager) gm->audioSourceManager->OpenBGMusic();
 }
 
 bool GameAdsHost::PlayBGMusic() const {
-  GameManager* gm = Game("音乐开关视为关闭");
+  GameManager* gm = Game("the music switch counts as off");
   return gm && gm->playerManager && gm->playerManager->playBGMusic;
 }

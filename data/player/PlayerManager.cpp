@@ -25,8 +25,9 @@ CharcterType ToCharacter(double value) {
 }
 PartSpriteType ToSlot(double value) { return static_cast<PartSpriteType>(static_cast<int>(value)); }
 
-// Record format version of the progress record and the slot files.
-constexpr std::uint32_t kFileVersion = 1;
+// Record format version of the progress record and the slot files: the newest, which
+// ends in a digest of the whole file. Version 1 files (no digest) still read.
+constexpr std::uint32_t kFileVersion = engine::kRecordVersion;
 // Largest file read as a progress record or a save: one thumbnail is at most a few MiB.
 constexpr std::size_t kMaxRecordBytes = 64u << 20;
 constexpr std::size_t kMaxSaveBytes = 32u << 20;
@@ -41,6 +42,8 @@ bool FileExists(const std::string& path) {
 }
 
 std::string Index(std::size_t i) { return std::to_string(i); }
+
+constexpr const char* kNotFinite = "the progress record holds a number that is not finite";
 
 // A record file is refused on its header and size before its body is read.
 engine::FileHeaderCheck RecordFileCheck() {
@@ -276,7 +279,7 @@ std::string PlayerManager::GetText(PartSpriteType partSpriteType) const {
 
 void PlayerManager::SetText(PartSpriteType partSpriteType, const std::string& str) {
   if (!curSave) {
-    engine::logWarning("SetText: 当前没有存档");
+    engine::logWarning("SetText: there is no current save");
     return;
   }
   (partSpriteType == PartSpriteType::对话框大 ? curSave->bigStr : curSave->smallStr) = str;
@@ -285,22 +288,23 @@ void PlayerManager::SetText(PartSpriteType partSpriteType, const std::string& st
 bool PlayerManager::FillModelDataDic(const Save& save) {
   modelDataDic.clear();
   if (save.modelDataList.size() != save.modelDataTypeList.size()) {
-    engine::logError("存档的部件列表长度不一致: " + std::to_string(save.modelDataList.size()) +
-                     " / " + std::to_string(save.modelDataTypeList.size()));
+    engine::logError(
+        "the save's part lists differ in length: " + std::to_string(save.modelDataList.size()) +
+        " / " + std::to_string(save.modelDataTypeList.size()));
   }
   const std::size_t n = std::min(save.modelDataList.size(), save.modelDataTypeList.size());
   for (std::size_t i = 0; i < n; ++i) {
     const auto slot = ParsePartSpriteType(save.modelDataTypeList[i]);
     if (!slot) {
-      engine::logError("存档的部件名无效: " + save.modelDataTypeList[i]);
+      engine::logError("the save names an unknown part slot: " + save.modelDataTypeList[i]);
       return false;
     }
     if (!save.modelDataList[i]) {
-      engine::logError("存档的部件记录为空: " + save.modelDataTypeList[i]);
+      engine::logError("the save has an empty part record: " + save.modelDataTypeList[i]);
       return false;
     }
     if (!modelDataDic.try_emplace(*slot, save.modelDataList[i]).second) {
-      engine::logError("存档的部件重复: " + save.modelDataTypeList[i]);
+      engine::logError("the save names a part slot twice: " + save.modelDataTypeList[i]);
       return false;
     }
   }
@@ -333,7 +337,7 @@ void PlayerManager::ChangePartLockData(const std::string& part) { curPartAllLock
 
 bool PlayerManager::SetPartLockData(const std::string& name, int mode) {
   if (!curPartAllLockDic.try_emplace(name, mode).second) {
-    engine::logError("SetPartLockData: 部件锁 " + name + " 已存在");
+    engine::logError("SetPartLockData: part lock " + name + " already exists");
     return false;
   }
   return true;
@@ -381,8 +385,8 @@ void PlayerManager::PartsLockDataToDic() {
       const std::string member(rest.substr(0, amp));
       if (!member.empty() && !curPartAllLockDic.contains(member) &&
           !shopPartLockDic.try_emplace(member, value).second) {
-        engine::logError("广告礼包 " + std::to_string(id) + " 的部件 " + member +
-                         " 已在其他礼包中");
+        engine::logError("ad bundle " + std::to_string(id) + ": part " + member +
+                         " is already in another bundle");
       }
       if (amp == std::string_view::npos) break;
       rest.remove_prefix(amp + 1);
@@ -416,7 +420,7 @@ PlayerManager::SavePtr PlayerManager::JsonToNewCharcter(CharcterType charcter) c
   std::optional<JsonSave> tpl;
   if (json) tpl = JsonSave::FromJson(*json, &err);
   if (!tpl) {
-    engine::logError("角色模板 " + path + " 无效，使用默认设置: " + err);
+    engine::logError("character template " + path + " is not valid, using the defaults: " + err);
     return nullptr;
   }
   auto save = std::make_shared<Save>();
@@ -478,19 +482,20 @@ bool PlayerManager::IsValidPathName(std::string_view pathName) {
 
 std::string PlayerManager::CheckSave(const Save& save) {
   if (save.charcter < 1 || save.charcter > kCharacterCount)
-    return "角色 " + std::to_string(save.charcter) + " 无效";
+    return "character " + std::to_string(save.charcter) + " is not valid";
   if (save.modelDataList.size() != save.modelDataTypeList.size())
-    return "部件列表长度不一致 (" + Index(save.modelDataList.size()) + " / " +
+    return "part lists differ in length (" + Index(save.modelDataList.size()) + " / " +
            Index(save.modelDataTypeList.size()) + ")";
   std::array<bool, kPartSpriteTypeCount> seen{};
   for (std::size_t i = 0; i < save.modelDataTypeList.size(); ++i) {
     const auto slot = ParsePartSpriteType(save.modelDataTypeList[i]);
-    if (!slot) return "部件名 " + save.modelDataTypeList[i] + " 无效";
+    if (!slot) return "unknown part slot " + save.modelDataTypeList[i];
     bool& named = seen[static_cast<std::size_t>(*slot)];
-    if (named) return "部件 " + save.modelDataTypeList[i] + " 重复";
+    if (named) return "part slot " + save.modelDataTypeList[i] + " named twice";
     named = true;
-    if (!save.modelDataList[i]) return "部件记录为空";
-    if (!Finite(*save.modelDataList[i])) return "部件 " + save.modelDataTypeList[i] + " 的数值无效";
+    if (!save.modelDataList[i]) return "empty part record";
+    if (!Finite(*save.modelDataList[i]))
+      return "part slot " + save.modelDataTypeList[i] + " holds a number that is not finite";
   }
   return {};
 }
@@ -537,7 +542,7 @@ bool PlayerManager::SavePlayerByBin() {
   std::string err;
   const auto bytes = engine::encodeRecordFile(MakePlayerData(), kFileVersion, &err);
   if (!bytes) {
-    engine::logError("保存进度记录失败: " + err);
+    engine::logError("could not write the progress record: " + err);
     return false;
   }
   const std::string path = ProgressRecordPath();
@@ -550,13 +555,15 @@ bool PlayerManager::SavePlayerByBin() {
       // A folder without hard links: a copy of the same bytes.
       const auto current = engine::readFile(path, kMaxRecordBytes, &err, RecordFileCheck());
       if (!current || !engine::writeFileAtomic(PreviousRecordPath(), *current, &err)) {
-        engine::logError("保存进度记录失败: 无法保留上一份记录: " + linkErr + "; " + err);
+        engine::logError(
+            "could not write the progress record: could not keep the previous generation: " +
+            linkErr + "; " + err);
         return false;
       }
     }
   }
   if (!engine::writeFileAtomic(path, *bytes, &err)) {
-    engine::logError("保存进度记录失败: " + err);
+    engine::logError("could not write the progress record: " + err);
     return false;
   }
   return true;
@@ -567,12 +574,12 @@ std::optional<PlayerManager::PlayerData> PlayerManager::ReadPlayerData(const std
   std::string err;
   const auto bytes = engine::readFile(path, kMaxRecordBytes, &err, RecordFileCheck());
   if (!bytes) {
-    problem = "读取进度记录失败: " + err;
+    problem = "could not read the progress record " + path + ": " + err;
     return std::nullopt;
   }
   auto data = engine::decodeRecordFile<PlayerData>(*bytes, &err, kFileVersion);
   if (!data) {
-    problem = "读取进度记录失败: " + err;
+    problem = "could not read the progress record " + path + ": " + err;
     return std::nullopt;
   }
   problem = CheckPlayerData(*data);
@@ -583,11 +590,11 @@ std::optional<PlayerManager::PlayerData> PlayerManager::ReadPlayerData(const std
 std::string PlayerManager::CheckPlayerData(const PlayerData& data) const {
   if (data.curSave) {
     const std::string problem = CheckSave(*data.curSave);
-    if (!problem.empty()) return "进度记录中的当前存档损坏: " + problem;
+    if (!problem.empty()) return "the current save in the progress record is damaged: " + problem;
   }
-  if (!std::isfinite(data.gameTime) || !std::isfinite(data.saveNum)) return "进度记录中的数值无效";
+  if (!std::isfinite(data.gameTime) || !std::isfinite(data.saveNum)) return kNotFinite;
   for (const ShopData& pack : data.shopDataList)
-    if (!std::isfinite(pack.dollar) || !std::isfinite(pack.points)) return "进度记录中的数值无效";
+    if (!std::isfinite(pack.dollar) || !std::isfinite(pack.points)) return kNotFinite;
   const std::size_t packs = std::max(data.shopDataTypeList.size(), data.shopDataList.size());
   for (std::size_t i = 0; i < packs; ++i) {
     if (i >= data.shopDataTypeList.size() || i >= data.shopDataList.size() ||
@@ -606,14 +613,14 @@ std::string PlayerManager::CheckPlayerData(const PlayerData& data) const {
       std::max(data.shopPartsLockIDList.size(), data.shopPartsDataList.size());
   for (std::size_t j = 0; j < bundles; ++j) {
     if (j >= data.shopPartsLockIDList.size() || j >= data.shopPartsDataList.size())
-      return "尝试访问shopPartsDataList的第 " + Index(j) + " 个元素";
+      return "tried to access element " + Index(j) + " of shopPartsDataList";
   }
   const std::size_t locks = std::max(data.partLockNameList.size(), data.partLockTypeList.size());
   std::set<std::string_view> seen;
   for (std::size_t k = 0; k < locks; ++k) {
     if (k >= data.partLockNameList.size() || k >= data.partLockTypeList.size() ||
         !seen.insert(data.partLockNameList[k]).second)
-      return "尝试访问partLockNameList的第 " + Index(k) + " 个元素";
+      return "tried to access element " + Index(k) + " of partLockNameList";
   }
   return {};
 }
@@ -621,7 +628,7 @@ std::string PlayerManager::CheckPlayerData(const PlayerData& data) const {
 void PlayerManager::ApplyPlayerData(PlayerData& data) {
   curSave = std::move(data.curSave);
   if (curSave && !curSave->pathName.empty() && !IsValidPathName(curSave->pathName)) {
-    engine::logError("当前存档的文件名无效，已拒绝: " + curSave->pathName);
+    engine::logError("the current save's file name is not valid, dropped: " + curSave->pathName);
     curSave->pathName.clear();
   }
   adid = std::move(data.adid);
@@ -664,10 +671,10 @@ bool PlayerManager::KeepDamagedRecord(const std::string& path) const {
   std::string err;
   const std::string kept = engine::renameAsideDamaged(path, &err);
   if (kept.empty()) {
-    engine::logError("无法保留损坏的进度记录 " + path + ": " + err);
+    engine::logError("could not set the damaged progress record " + path + " aside: " + err);
     return false;
   }
-  engine::logWarning("损坏的进度记录已保留为 " + kept);
+  engine::logWarning("damaged progress record kept as " + kept);
   return true;
 }
 
@@ -684,7 +691,7 @@ void PlayerManager::LoadPlayerByBin() {
       return;
     }
   }
-  std::string problem = "没有进度记录 " + path;
+  std::string problem = "no progress record " + path;
   std::optional<PlayerData> data;
   if (FileExists(path)) data = ReadPlayerData(path, problem);
   if (data) {
@@ -695,10 +702,11 @@ void PlayerManager::LoadPlayerByBin() {
   const bool kept = !FileExists(path) || KeepDamagedRecord(path);
   std::string prevProblem;
   if (auto older = FileExists(prev) ? ReadPlayerData(prev, prevProblem) : std::nullopt) {
-    engine::logWarning("进度记录已从上一份记录 " + prev + " 恢复");
+    engine::logWarning("progress record restored from the previous generation " + prev);
     ApplyPlayerData(*older);
   } else {
-    if (!prevProblem.empty()) engine::logError("上一份进度记录也无法使用: " + prevProblem);
+    if (!prevProblem.empty())
+      engine::logError("the previous generation cannot be used either: " + prevProblem);
     StartFromTables();
   }
   // Never write over a record that could not be put aside.
@@ -709,7 +717,7 @@ void PlayerManager::LoadPlayerByBin() {
 
 bool PlayerManager::CreateSaveFile(const SavePtr& save) {
   if (!save) {
-    engine::logError("CreateSaveFile: 存档为空");
+    engine::logError("CreateSaveFile: no save given");
     return false;
   }
   for (int n = 1; n <= kMaxSlotNumber; ++n) {
@@ -719,23 +727,23 @@ bool PlayerManager::CreateSaveFile(const SavePtr& save) {
     save->name = pathName;
     return SaveFile(save);
   }
-  engine::logError("CreateSaveFile: 没有空闲的存档位置");
+  engine::logError("CreateSaveFile: no free slot number");
   return false;
 }
 
 bool PlayerManager::SaveFile(const SavePtr& save) {
   if (!save) {
-    engine::logError("SaveFile: 存档为空");
+    engine::logError("SaveFile: no save given");
     return false;
   }
   if (!IsValidPathName(save->pathName)) {
-    engine::logError("SaveFile: 存档文件名无效: " + save->pathName);
+    engine::logError("SaveFile: not a slot file name: " + save->pathName);
     return false;
   }
   std::string err;
   const auto bytes = engine::encodeRecordFile(*save, kFileVersion, &err);
   if (!bytes || !engine::writeFileAtomic(SlotFilePath(save->pathName), *bytes, &err)) {
-    engine::logError("保存存档 " + save->pathName + " 失败: " + err);
+    engine::logError("could not write save " + save->pathName + ": " + err);
     return false;
   }
   return true;
@@ -744,7 +752,7 @@ bool PlayerManager::SaveFile(const SavePtr& save) {
 PlayerManager::SavePtr PlayerManager::LoadSaveFile(const SavePtr& save) {
   if (!save) return save;
   if (!IsValidPathName(save->pathName)) {
-    engine::logError("LoadSaveFile: 存档文件名无效: " + save->pathName);
+    engine::logError("LoadSaveFile: not a slot file name: " + save->pathName);
     return save;
   }
   const std::string path = SlotFilePath(save->pathName);
@@ -755,10 +763,11 @@ PlayerManager::SavePtr PlayerManager::LoadSaveFile(const SavePtr& save) {
   if (bytes) fresh = engine::decodeRecordFile<Save>(*bytes, &err, kFileVersion);
   if (fresh) {
     err = CheckSave(*fresh);
-    if (err.empty() && !IsValidPathName(fresh->pathName)) err = "文件名无效: " + fresh->pathName;
+    if (err.empty() && !IsValidPathName(fresh->pathName))
+      err = "not a slot file name: " + fresh->pathName;
   }
   if (!fresh || !err.empty()) {
-    engine::logError("读取存档 " + path + " 失败，使用内存中的存档: " + err);
+    engine::logError("could not read save " + path + ", using the save in memory: " + err);
     return save;
   }
   return std::make_shared<Save>(std::move(*fresh));
@@ -767,22 +776,39 @@ PlayerManager::SavePtr PlayerManager::LoadSaveFile(const SavePtr& save) {
 bool PlayerManager::DeledeSave(const SavePtr& save) {
   if (!save) return false;
   if (!IsValidPathName(save->pathName)) {
-    engine::logError("DeledeSave: 存档文件名无效: " + save->pathName);
+    engine::logError("DeledeSave: not a slot file name: " + save->pathName);
     return false;
   }
   std::string err;
   if (!engine::removeFile(SlotFilePath(save->pathName), &err)) {
-    engine::logError("删除存档 " + save->pathName + " 失败: " + err);
+    engine::logError("could not delete save " + save->pathName + ": " + err);
     return false;
   }
   return true;
+}
+
+bool PlayerManager::IsSlotFileName(std::string_view fileName) {
+  constexpr std::string_view kSuffix = ".txt";
+  return fileName.ends_with(kSuffix) &&
+         IsValidPathName(fileName.substr(0, fileName.size() - kSuffix.size()));
+}
+
+void PlayerManager::KeepDamagedSave(const std::string& path, const std::string& problem) const {
+  std::string err;
+  const std::string kept = engine::renameAsideDamaged(path, &err);
+  if (kept.empty()) {
+    engine::logError("save file " + path + " is damaged (" + problem +
+                     ") and could not be set aside: " + err);
+    return;
+  }
+  engine::logWarning("save file " + path + " is damaged (" + problem + "), kept as " + kept);
 }
 
 void PlayerManager::LoadAllSave() {
   saveList.clear();
   std::string err;
   const std::vector<std::string> names = engine::listFilesWithSuffix(dataFolder_, ".txt", &err);
-  if (!err.empty()) engine::logError("读取存档列表失败: " + err);
+  if (!err.empty()) engine::logError("could not list the saves: " + err);
   const std::string progressRecord = ProgressRecordPath();
   for (const std::string& name : names) {
     const std::string path = dataFolder_ + "/" + name;
@@ -790,10 +816,18 @@ void PlayerManager::LoadAllSave() {
     if (path == progressRecord) continue;
     const auto bytes = engine::readFile(path, kMaxSaveBytes, nullptr, RecordFileCheck());
     if (!bytes) continue;
-    auto save = engine::decodeRecordFile<Save>(*bytes, nullptr, kFileVersion);
+    std::string problem;
+    auto save = engine::decodeRecordFile<Save>(*bytes, &problem, kFileVersion);
+    if (!save && IsSlotFileName(name) && engine::recordFileDamaged(*bytes, kFileVersion)) {
+      // A slot file whose digest does not match: kept aside, neither listed nor lost.
+      KeepDamagedSave(path, problem);
+      continue;
+    }
     if (!save || !CheckSave(*save).empty()) continue;  // not a save
     if (!IsValidPathName(save->pathName)) {
-      engine::logWarning("存档 " + name + " 的文件名无效，已跳过: " + save->pathName);
+      engine::logWarning(
+          "save " + name +
+          " holds a file name that is not a slot file name, skipped: " + save->pathName);
       continue;
     }
     saveList.push_back(std::make_shared<Save>(std::move(*save)));
@@ -808,9 +842,9 @@ engine::SpritePtr PlayerManager::GetSaveSprite(const SavePtr& save) const {
     const std::string& text = save->charcterSpriteStr;
     std::string err;
     if (text.size() > kMaxThumbnailText) {
-      err = "过大 (" + Index(text.size()) + " 字节)";
+      err = "too large (" + Index(text.size()) + " bytes)";
     } else if (const auto bytes = engine::base64Decode(text); !bytes) {
-      err = "不是有效的 Base64";
+      err = "not valid Base64";
     } else {
       engine::PngLimits limits;
       limits.maxWidth = kThumbnailWidth;
@@ -820,10 +854,11 @@ engine::SpritePtr PlayerManager::GetSaveSprite(const SavePtr& save) const {
       if (png && png->width == kThumbnailWidth && png->height == kThumbnailHeight) {
         picture = std::move(*png);
       } else if (png) {
-        err = "尺寸为 " + std::to_string(png->width) + " x " + std::to_string(png->height);
+        err = "of size " + std::to_string(png->width) + " x " + std::to_string(png->height);
       }
     }
-    if (picture.empty()) engine::logWarning("存档 " + save->pathName + " 的缩略图无效: " + err);
+    if (picture.empty())
+      engine::logWarning("the thumbnail of save " + save->pathName + " is not valid: " + err);
   }
   if (picture.empty()) picture = engine::Image(kThumbnailWidth, kThumbnailHeight);
   engine::premultiplyAlpha(picture);

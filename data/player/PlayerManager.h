@@ -5,8 +5,9 @@
 //
 // Files, all in the private data folder: the progress record "data.txt" (the persisted
 // fields, the current save and the lock states) and one slot file "Name<N>.txt" per
-// character save. Both are record files (engine/codec/record.h) written atomically; any
-// "*.txt" that is not a save is skipped by the slot scan.
+// character save. Both are record files (engine/codec/record.h, written in its newest
+// version, which ends in a digest; version 1 still reads) written atomically; any "*.txt"
+// that is not a save is skipped by the slot scan, a damaged slot file is set aside.
 //
 // One instance per run, main thread only. Saves and edit records are shared objects:
 // `curSave`, `saveList` and the panels hold the same `Save`, `modelDataDic` holds the same
@@ -224,9 +225,9 @@ class PlayerManager {
   // current one, when it reads back as a consistent record, becomes "data.txt.prev".
   bool SavePlayerByBin();
   // Reads the progress record into the store; writes it first at the first start. A
-  // record that fails its checks is logged and kept aside as "data.txt.damaged-<N>", and
-  // the previous generation "data.txt.prev" is read instead; only when that fails too
-  // does the store start from the tables.
+  // record that fails its checks (its digest included) is logged and kept aside as
+  // "data.txt.damaged-<N>", and the previous generation "data.txt.prev" is read instead;
+  // only when that fails too does the store start from the tables.
   void LoadPlayerByBin();
   void UpdateSave() { LoadPlayerByBin(); }
   // A new save of the character (template, else defaults), made the source of
@@ -243,6 +244,9 @@ class PlayerManager {
   // cannot be read (logged).
   SavePtr LoadSaveFile(const SavePtr& save);
   bool DeledeSave(const SavePtr& save);
+  // Rebuilds saveList from every "*.txt" of the folder that reads as a save. A slot file
+  // "Name<N>.txt" whose digest does not match is damage: it is logged and kept aside as
+  // "Name<N>.txt.damaged-<M>"; anything else that is not a save is skipped.
   void LoadAllSave();
   // The thumbnail as an 870 x 811 sprite, pivot (0, 0); blank when the text is empty or
   // not a valid picture of that size. Never null.
@@ -251,6 +255,8 @@ class PlayerManager {
   // ---- helpers shared with the file code and tests
   // "Name<N>" with N a decimal number from 1, no leading zeros.
   static bool IsValidPathName(std::string_view pathName);
+  // "Name<N>.txt": the file name of a slot.
+  static bool IsSlotFileName(std::string_view fileName);
   // Empty when the save is consistent (character 1 to 5, parallel lists, known distinct
   // slot names), else what is wrong.
   static std::string CheckSave(const Save& save);
@@ -268,7 +274,7 @@ class PlayerManager {
   static typename engine::OrderedMap<K, V>::const_iterator Position(
       const engine::OrderedMap<K, V>& dic, int index) {
     if (dic.empty()) {
-      engine::logError("GetDicValue: 字典为空");
+      engine::logError("GetDicValue: the map is empty");
       return dic.end();
     }
     if (index < 0 || static_cast<std::size_t>(index) >= dic.size()) return dic.begin();
@@ -285,6 +291,8 @@ class PlayerManager {
   void ApplyPlayerData(PlayerData& data);
   void StartFromTables();
   bool KeepDamagedRecord(const std::string& path) const;
+  // Puts a damaged slot file aside as "<file>.damaged-<N>", with a log line.
+  void KeepDamagedSave(const std::string& path, const std::string& problem) const;
   // The record of the file at `path` when it reads and passes the checks; else nothing
   // with the problem in `problem`.
   std::optional<PlayerData> ReadPlayerData(const std::string& path, std::string& problem) const;

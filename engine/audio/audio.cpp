@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "engine/audio/registration.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 

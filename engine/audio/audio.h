@@ -122,6 +122,4 @@ struct FieldCodec<AudioClipPtr> {
   }
 };
 
-void registerAudioComponents();
-
 }  // namespace engine

@@ -153,6 +153,10 @@ std::string renameAsideDamaged(const std::string& path, std::string* err) {
     const std::string aside = path + ".damaged-" + std::to_string(n);
     std::error_code ec;
     if (fs::exists(aside, ec)) continue;
+    if (const int e = injected(FileFault::Rename, aside)) {
+      setErr(err, std::strerror(e));
+      return {};
+    }
     fs::rename(path, aside, ec);
     if (ec) {
       setErr(err, ec.message());

@@ -1,5 +1,15 @@
 #include "engine/codec/record.h"
 
+#include <xxhash.h>
+#if defined(__x86_64__) || defined(__i386__)
+// The library's x86 builds pick the widest vector unit at run time (SSE2, AVX2, AVX-512).
+#define XXH_DISPATCH_DISABLE_REPLACE
+#include <xxh_x86dispatch.h>
+#define CHARMAKER_XXH3_64 XXH3_64bits_dispatch
+#else
+#define CHARMAKER_XXH3_64 XXH3_64bits
+#endif
+
 #include <cstring>
 #include <limits>
 
@@ -8,6 +18,38 @@
 namespace engine {
 
 namespace {
+
+std::uint64_t getLittleU64(const std::uint8_t* p) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+  return v;
+}
+
+// The magic and the version of `bytes` (at least the header): the version, or 0 with
+// the reason and its offset.
+std::uint32_t checkHead(std::span<const std::uint8_t> bytes, std::uint32_t maxVersion,
+                        std::string& why, std::size_t& offset) {
+  if (bytes.size() < kRecordHeaderSize ||
+      std::memcmp(bytes.data(), kRecordMagic.data(), kRecordMagic.size()) != 0) {
+    why = "not a record file (bad magic)";
+    offset = 0;
+    return 0;
+  }
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i)
+    v |= static_cast<std::uint32_t>(bytes[kRecordMagic.size() + i]) << (8 * i);
+  offset = kRecordMagic.size();
+  if (v == 0) {
+    why = "unsupported record file version 0";
+    return 0;
+  }
+  if (v > maxVersion) {
+    why = "record file version " + std::to_string(v) +
+          " is a newer version than this reader knows (up to " + std::to_string(maxVersion) + ")";
+    return 0;
+  }
+  return v;
+}
 
 const char* tagName(std::uint8_t tag) {
   switch (static_cast<RecordTag>(tag)) {
@@ -36,6 +78,10 @@ const char* tagName(std::uint8_t tag) {
 }
 }  // namespace
 
+std::uint64_t recordDigest(std::span<const std::uint8_t> bytes) {
+  return CHARMAKER_XXH3_64(bytes.data(), bytes.size());
+}
+
 // ---------------------------------------------------------------- writer
 
 void RecordWriter::fail(std::string msg) {
@@ -52,6 +98,10 @@ void RecordWriter::putU64(std::uint64_t v) {
 
 bool RecordWriter::startValue(RecordTag tag) {
   if (!ok()) return false;
+  if (finished_) {
+    fail("value written after the end of the file");
+    return false;
+  }
   if (pendingPresent_) {
     pendingPresent_ = false;  // the present marker already counted as the field
   } else if (!frames_.empty()) {
@@ -75,6 +125,14 @@ void RecordWriter::writeHeader(std::uint32_t version) {
   if (!out_.empty()) return fail("header must come first");
   out_.assign(kRecordMagic.begin(), kRecordMagic.end());
   putU32(version);
+  version_ = version;
+}
+
+void RecordWriter::finish() {
+  if (!complete() || finished_) return;
+  if (out_.empty()) return fail("finish without a header");
+  finished_ = true;
+  if (version_ >= kRecordDigestVersion) putU64(recordDigest(out_));
 }
 
 void RecordWriter::writeBool(bool v) {
@@ -164,10 +222,16 @@ void RecordWriter::endRecord() {
 
 bool recordHeaderLooksValid(std::span<const std::uint8_t> head, std::uint32_t maxVersion,
                             std::string* why) {
-  RecordReader r(head.size() > kRecordHeaderSize ? head.first(kRecordHeaderSize) : head);
-  if (r.readHeader(maxVersion)) return true;
-  if (why) *why = r.error();
+  std::string reason;
+  std::size_t offset = 0;
+  if (checkHead(head, maxVersion, reason, offset) != 0) return true;
+  if (why) *why = "byte " + std::to_string(offset) + ": " + reason;
   return false;
+}
+
+bool recordFileDamaged(std::span<const std::uint8_t> bytes, std::uint32_t maxVersion) {
+  RecordReader r(bytes);
+  return !r.readHeader(maxVersion) && r.digestMismatch();
 }
 
 void RecordReader::fail(std::string msg) {
@@ -227,17 +291,34 @@ bool RecordReader::startValue(RecordTag tag) {
 bool RecordReader::readHeader(std::uint32_t maxVersion) {
   if (!ok()) return false;
   itemStart_ = pos_;
-  if (pos_ != 0 || data_.size() < kRecordHeaderSize ||
-      std::memcmp(data_.data(), kRecordMagic.data(), kRecordMagic.size()) != 0) {
-    fail("not a record file (bad magic)");
+  if (pos_ != 0) {
+    fail("header must come first");
     return false;
   }
-  pos_ = kRecordMagic.size();
-  const std::uint32_t v = getU32();
-  if (v == 0 || v > maxVersion) {
-    pos_ = itemStart_ = kRecordMagic.size();
-    fail("unsupported record file version " + std::to_string(v));
+  std::string why;
+  std::size_t offset = 0;
+  const std::uint32_t v = checkHead(data_, maxVersion, why, offset);
+  if (v == 0) {
+    itemStart_ = pos_ = offset;
+    fail(why);
     return false;
+  }
+  pos_ = kRecordHeaderSize;
+  if (v >= kRecordDigestVersion) {
+    if (data_.size() < kRecordHeaderSize + kRecordDigestSize) {
+      itemStart_ = pos_;
+      digestMismatch_ = true;
+      fail("damaged: no room for the digest of a version " + std::to_string(v) + " file");
+      return false;
+    }
+    const std::size_t body = data_.size() - kRecordDigestSize;
+    if (recordDigest(data_.first(body)) != getLittleU64(data_.data() + body)) {
+      itemStart_ = pos_ = body;
+      digestMismatch_ = true;
+      fail("damaged: the digest does not match the content");
+      return false;
+    }
+    data_ = data_.first(body);
   }
   version_ = v;
   return true;

@@ -2,7 +2,10 @@
 // Bounded binary records for save files.
 //
 // A record file is a header (the 8 magic bytes kRecordMagic, then a u32 format version)
-// followed by one top record. Every value carries a one-byte tag, all integers are
+// followed by one top record; from version 2 on, an 8-byte trailer follows the record:
+// the XXH3-64 digest (little-endian) of every byte before it, header included, so any
+// changed, missing or added byte is found before the record is read. Version 1 has no
+// trailer and still reads. Every value carries a one-byte tag, all integers are
 // little-endian:
 //   bool    0x01 u8 (0 or 1)          float   0x04 u32 bits     absent  0x07
 //   int32   0x02 i32                  double  0x05 u64 bits     present 0x08 <value>
@@ -50,6 +53,14 @@ inline constexpr std::array<std::uint8_t, 8> kRecordMagic = {0x89, 'C', 'M',  'R
                                                              'E',  'C', '\r', '\n'};
 inline constexpr std::size_t kRecordHeaderSize = kRecordMagic.size() + 4;
 inline constexpr int kRecordMaxDepth = 64;
+// The newest format version, which writers use unless told otherwise, and the first one
+// that ends in a digest of kRecordDigestSize bytes.
+inline constexpr std::uint32_t kRecordVersion = 2;
+inline constexpr std::uint32_t kRecordDigestVersion = 2;
+inline constexpr std::size_t kRecordDigestSize = 8;
+
+// The digest a version-2 file carries for `bytes` (XXH3-64, seed 0).
+std::uint64_t recordDigest(std::span<const std::uint8_t> bytes);
 
 enum class RecordTag : std::uint8_t {
   Bool = 0x01,
@@ -88,6 +99,9 @@ class RecordWriter {
   explicit RecordWriter(int maxDepth = kRecordMaxDepth) : maxDepth_(maxDepth) {}
 
   void writeHeader(std::uint32_t version);
+  // Ends the file: a file of a version with a digest gets its trailer. Nothing may be
+  // written after it.
+  void finish();
 
   void writeBool(bool v);
   void writeInt32(std::int32_t v);
@@ -167,6 +181,8 @@ class RecordWriter {
   std::vector<std::uint8_t> out_;
   std::vector<Frame> frames_;
   bool pendingPresent_ = false;
+  bool finished_ = false;
+  std::uint32_t version_ = 0;
   int maxDepth_;
   std::string error_;
 };
@@ -178,9 +194,15 @@ class RecordReader {
   explicit RecordReader(std::span<const std::uint8_t> bytes, int maxDepth = kRecordMaxDepth)
       : data_(bytes), maxDepth_(maxDepth) {}
 
-  // Checks the magic and accepts versions 1..maxVersion.
+  // Checks the magic and accepts versions 1..maxVersion. A file of a version with a
+  // digest is checked against it here, before any value is read, and its trailer is then
+  // no longer part of the bytes read. A newer version than maxVersion is refused as
+  // such ("newer version"), not as damage: an older build cannot read a newer file.
   bool readHeader(std::uint32_t maxVersion);
   std::uint32_t version() const { return version_; }
+  // True when the header read but the digest did not match (or had no room): the file
+  // is a damaged record file, not a file of another kind.
+  bool digestMismatch() const { return digestMismatch_; }
 
   bool readBool(bool& v);
   bool readInt32(std::int32_t& v);
@@ -280,24 +302,35 @@ class RecordReader {
   bool pendingPresent_ = false;
   int maxDepth_;
   std::uint32_t version_ = 0;
+  bool digestMismatch_ = false;
   std::string error_;
   std::size_t errorOffset_ = 0;
 };
 
 // True when `head` starts like a record file of a version in 1..maxVersion; else false
-// with the reason. For checking a file's first kRecordHeaderSize bytes before reading it.
+// with the reason. For checking a file's first kRecordHeaderSize bytes before reading it
+// (the digest needs the whole file: readHeader checks it).
 bool recordHeaderLooksValid(std::span<const std::uint8_t> head, std::uint32_t maxVersion,
                             std::string* why = nullptr);
 
-// The whole file: header with `version`, then `top` as a record. Empty on a writer error
-// (invalid UTF-8, a list over 2^32 - 1 elements, nesting deeper than kRecordMaxDepth).
+// True when `bytes` are a record file of a version with a digest (up to maxVersion) whose
+// digest does not match: a damaged record file, as opposed to a good one, a file of
+// another kind or of a newer version.
+bool recordFileDamaged(std::span<const std::uint8_t> bytes,
+                       std::uint32_t maxVersion = kRecordVersion);
+
+// The whole file: header with `version`, then `top` as a record, then (from version 2)
+// the digest. Empty on a writer error (invalid UTF-8, a list over 2^32 - 1 elements,
+// nesting deeper than kRecordMaxDepth).
 template <class T>
-std::optional<std::vector<std::uint8_t>> encodeRecordFile(const T& top, std::uint32_t version = 1,
+std::optional<std::vector<std::uint8_t>> encodeRecordFile(const T& top,
+                                                          std::uint32_t version = kRecordVersion,
                                                           std::string* err = nullptr) {
   static_assert(record_detail::RecordClass<T>, "the top of a record file is a record");
   RecordWriter w;
   w.writeHeader(version);
   w.write(top);
+  w.finish();
   if (!w.complete()) {
     if (err) *err = w.ok() ? "unfinished record" : w.error();
     return std::nullopt;
@@ -306,11 +339,12 @@ std::optional<std::vector<std::uint8_t>> encodeRecordFile(const T& top, std::uin
 }
 
 // Reads a file written by encodeRecordFile whose top record is a T; a file of another
-// format, of a newer version than maxVersion, with another top record type, damaged or
-// with bytes after the record gives an empty result and the first error.
+// format, of a newer version than maxVersion, with a digest that does not match, with
+// another top record type, damaged or with bytes after the record gives an empty result
+// and the first error.
 template <class T>
 std::optional<T> decodeRecordFile(std::span<const std::uint8_t> bytes, std::string* err = nullptr,
-                                  std::uint32_t maxVersion = 1) {
+                                  std::uint32_t maxVersion = kRecordVersion) {
   static_assert(record_detail::RecordClass<T>, "the top of a record file is a record");
   RecordReader r(bytes);
   T value{};

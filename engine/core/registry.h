@@ -7,8 +7,9 @@
 //   t.field("min", &Slider::minValue).field("onValueChanged", &Slider::onValueChanged);
 //   t.op("SetValue", &Slider::setValue);
 //
-// Each module has one registration function that adds its types (see
-// registerCoreComponents and its siblings); registering a type twice is harmless.
+// Each module with component types has a registration function that adds them,
+// declared in its registration.h (engine/core/registration.h and its siblings);
+// registering a type twice is harmless.
 #include <functional>
 #include <map>
 #include <memory>
@@ -311,8 +312,5 @@ struct FieldCodec<Event<A...>> {
     return true;
   }
 };
-
-// Registers the component types of the core folder.
-void registerCoreComponents();
 
 }  // namespace engine

@@ -171,7 +171,4 @@ class PhysicsWorld2D {
   bool stepping_ = false;
 };
 
-// Registers Rigidbody2D, BoxCollider2D and CapsuleCollider2D for templates.
-void registerPhysicsComponents();
-
 }  // namespace engine

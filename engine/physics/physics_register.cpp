@@ -1,6 +1,7 @@
 // Registration of the 2D physics components for templates.
 #include "engine/core/registry.h"
 #include "engine/physics/physics2d.h"
+#include "engine/physics/registration.h"
 
 namespace engine {
 

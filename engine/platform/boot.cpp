@@ -1,18 +1,19 @@
 #include "engine/platform/boot.h"
 
 #include "engine/audio/audio.h"
+#include "engine/audio/registration.h"
 #include "engine/codec/json.h"
 #include "engine/codec/png.h"
 #include "engine/core/log.h"
-#include "engine/core/registry.h"
-#include "engine/physics/physics2d.h"
+#include "engine/core/registration.h"
+#include "engine/physics/registration.h"
 #include "engine/render/graphic.h"
 #include "engine/res/assets.h"
 #include "engine/res/atlas_set.h"
 #include "engine/res/resources.h"
 #include "engine/res/scene_file.h"
 #include "engine/res/template.h"
-#include "engine/ui/widgets.h"
+#include "engine/ui/registration.h"
 
 namespace engine::platform {
 namespace {

@@ -1,9 +1,17 @@
 #include "engine/platform/options.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/platform/runner.h"
 
 namespace engine::platform {
 namespace {
@@ -29,7 +37,7 @@ const EngineOption kEngineOptions[] = {
      [](const char* v, RunOptions& o, std::string& err) {
        long long n = 0;
        if (!parseWholeNumber(v, 0, 100000000, n)) {
-         err = "--frames takes a whole number";
+         err = "--frames takes a whole number from 0 to 100000000";
          return false;
        }
        o.frames = static_cast<int>(n);
@@ -57,15 +65,16 @@ const EngineOption kEngineOptions[] = {
      }},
     {"--size", "WxH",
      [](const char* v, RunOptions& o, std::string& err) {
-       int w = 0, h = 0;
-       char x = 0, extra = 0;
-       if (std::sscanf(v, "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 || h < 16 ||
-           w > 8192 || h > 8192) {
-         err = "--size takes WxH, for example 1080x1920";
+       const std::string_view text = v;
+       const std::size_t x = text.find('x');
+       long long w = 0, h = 0;
+       if (x == std::string_view::npos || !parseWholeNumber(text.substr(0, x), 16, 8192, w) ||
+           !parseWholeNumber(text.substr(x + 1), 16, 8192, h)) {
+         err = "--size takes WxH, each side from 16 to 8192 (for example 1080x1920)";
          return false;
        }
-       o.width = w;
-       o.height = h;
+       o.width = static_cast<int>(w);
+       o.height = static_cast<int>(h);
        return true;
      }},
     {"--reachability", "none|carrier|lan",
@@ -99,6 +108,7 @@ bool CommandLine::add(ExtraOption option) {
 }
 
 bool CommandLine::parse(int argc, char** argv, RunOptions& o, std::string& err) const {
+  if (!program_.empty()) o.title = program_;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const EngineOption* engine = findEngineOption(a);
@@ -126,7 +136,7 @@ bool CommandLine::parse(int argc, char** argv, RunOptions& o, std::string& err) 
 
 bool CommandLine::parseOrExplain(int argc, char** argv, RunOptions& out) const {
   std::string err;
-  if (parse(argc, argv, out, err)) return true;
+  if (parse(argc, argv, out, err) && checkOptionFiles(out, err)) return true;
   std::fprintf(stderr, "%s: %s\n%s", program_.c_str(), err.c_str(), usage().c_str());
   return false;
 }
@@ -171,6 +181,34 @@ bool parseFiniteNumber(std::string_view text, double min, double max, double& ou
       v > max)
     return false;
   out = v;
+  return true;
+}
+
+bool checkOptionFiles(const RunOptions& o, std::string& err) {
+  if (!o.script.empty()) {
+    std::vector<std::string> lines;
+    if (!readScript(o.script, lines, err)) return false;
+  }
+  if (!o.dataDir.empty()) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(fs::status(o.dataDir, ec))) {
+      fs::create_directories(o.dataDir, ec);
+      if (ec) {
+        err = "--data-dir " + o.dataDir + " cannot be made: " + ec.message();
+        return false;
+      }
+    }
+    if (!fs::is_directory(fs::status(o.dataDir, ec))) {
+      err = "--data-dir " + o.dataDir + " is not a folder";
+      return false;
+    }
+    // What this process may do (its effective ids; a read-only file system refuses too).
+    if (::faccessat(AT_FDCWD, o.dataDir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+      err = "--data-dir " + o.dataDir + " is not a writable folder: " + std::strerror(errno);
+      return false;
+    }
+  }
   return true;
 }
 

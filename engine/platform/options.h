@@ -5,6 +5,8 @@
 // Engine options: --headless, --data-dir DIR, --frames N, --fps F, --script FILE,
 // --screenshot FILE, --size WxH, --reachability none|carrier|lan. An executable adds
 // its own with CommandLine::add (for example "--sdk desktop|scripted:FILE").
+// parseOrExplain also checks the files the options name (checkOptionFiles), so an
+// executable refuses them before it loads anything.
 //
 //   engine::platform::CommandLine cl("mygame");
 //   cl.add({"--level", "NAME", [&](const std::string& v, std::string& err) { ... }});
@@ -29,6 +31,7 @@ struct RunOptions {
   std::string screenshot;
   int width = 1080, height = 1920;
   std::optional<Reachability> reachability;
+  std::string title;  // the window's title: the program's name; empty: the application's
 };
 
 // Exit statuses of a run.
@@ -52,9 +55,11 @@ class CommandLine {
   // Adds an option after the engine's; a name already taken is refused (false).
   bool add(ExtraOption option);
 
-  // Parses argv[1..]; false with `err` naming the first bad option.
+  // Parses argv[1..]; false with `err` naming the first bad option. The window title
+  // is the program's name.
   bool parse(int argc, char** argv, RunOptions& out, std::string& err) const;
-  // parse(); on failure writes "<program>: <err>" and the usage to stderr.
+  // parse(), then checkOptionFiles(); on failure writes "<program>: <err>" and the
+  // usage to stderr.
   bool parseOrExplain(int argc, char** argv, RunOptions& out) const;
 
   // "usage: <program> [--headless] [--data-dir DIR] ..." over lines of at most 100
@@ -72,6 +77,12 @@ class CommandLine {
 // or infinity is never a number. False when refused.
 bool parseWholeNumber(std::string_view text, long long min, long long max, long long& out);
 bool parseFiniteNumber(std::string_view text, double min, double max, double& out);
+
+// The files that parsed options name, checked before a run starts: the --script must
+// be a readable regular file of at most 1 MiB (runner.h, readScript), the --data-dir,
+// made when missing, a folder this process may write into. False with `err`; nothing
+// is written but the missing data folder.
+bool checkOptionFiles(const RunOptions& options, std::string& err);
 
 // Parses the engine's options alone.
 bool parseOptions(int argc, char** argv, RunOptions& out, std::string& err);

@@ -7,10 +7,25 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/platform/automation.h"
+#include "engine/platform/stop_signals.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/input.h"
 
 namespace engine::platform {
+
+namespace {
+void logNoWindow(const std::string& why) {
+  logWarning("no window could be opened: " + why + "; running headless");
+}
+}  // namespace
+
+void settleHeadless(RunOptions& options) {
+  if (options.headless) return;
+  std::string why;
+  if (displayAvailable(why)) return;
+  logNoWindow(why);
+  options.headless = true;
+}
 
 bool writeScreenshot(const Image& premultiplied, const std::string& path, std::string& err) {
   Image straight = premultiplied;
@@ -83,6 +98,8 @@ const Image& Runner::renderNow() {
 }
 
 void Runner::stepFrame() {
+  // SIGTERM or SIGINT: the run ends as when the window is closed.
+  if (takeStopRequest()) closeWindow();
   Events events(*this);
   window_->pollEvents(events);
   if (closed_) return;
@@ -133,7 +150,9 @@ bool readScript(const std::string& path, std::vector<std::string>& lines, std::s
 }
 
 int Runner::run() {
-  // The script is read and checked before the window opens and before any frame.
+  installStopSignals();
+  // The script is read and checked before the window opens and before any frame (the
+  // executables have checked it before the scene loaded; this read is the one used).
   std::vector<std::string> script;
   if (!opt_.script.empty()) {
     std::string err;
@@ -145,12 +164,12 @@ int Runner::run() {
   if (!opt_.headless) {
     auto sdl = makeSdlWindow();
     std::string err;
-    if (sdl->open({applicationIdentity().name, opt_.width, opt_.height}, err)) {
+    const std::string title = opt_.title.empty() ? applicationIdentity().name : opt_.title;
+    if (sdl->open({title, opt_.width, opt_.height}, err)) {
       window_ = std::move(sdl);
       clock_ = FrameClock(opt_.fps, true);
     } else {
-      logError(err);
-      logWarning("running headless: no window could be opened");
+      logNoWindow(err);
       opt_.headless = true;
     }
   }

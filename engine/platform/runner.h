@@ -5,7 +5,8 @@
 //
 // The loop owns the clock: real time in the window; headless a manual clock that
 // advances 1/fps per frame. Headless, a frame is rendered only when a screenshot or
-// a capture asks for one.
+// a capture asks for one. SIGTERM and SIGINT end a run as closing its window does
+// (stop_signals.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,12 +27,13 @@ class Runner {
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
 
-  // Opens the window (unless headless), runs the script or the frames, writes the
-  // final screenshot, closes. Returns the exit status.
+  // Installs the stop signals' handlers, opens the window (unless headless; a window
+  // that does not open is logged and the run goes on headless), runs the script or the
+  // frames, writes the final screenshot, closes. Returns the exit status.
   int run();
 
-  // One frame: window events, the scene's step, rendering when wanted (always in a
-  // window).
+  // One frame: a stop signal (which closes the run), window events, the scene's step,
+  // rendering when wanted (always in a window).
   void stepFrame();
   // Renders the scene now at the screen size. The frame is the runner's own: it stays
   // as it is until the next render.
@@ -61,6 +63,11 @@ class Runner {
   bool closed_ = false;
   Image lastFrame_;
 };
+
+// Before what depends on it is set up (the audio backend, the scene): a run that asks
+// for a window where no display can show one (window.h, displayAvailable) becomes
+// headless, with the log lines of a window that does not open.
+void settleHeadless(RunOptions& options);
 
 // The largest script --script runs.
 constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;

@@ -50,6 +50,11 @@ class WindowBackend {
   virtual bool requestClose() = 0;
 };
 
+// Whether SDL's video starts with a driver that shows a window. Its off-screen and
+// dummy drivers show nothing, so they count as no display unless SDL_VIDEODRIVER names
+// them. False with `why`.
+bool displayAvailable(std::string& why);
+
 std::unique_ptr<WindowBackend> makeSdlWindow();
 std::unique_ptr<WindowBackend> makeHeadlessWindow();
 

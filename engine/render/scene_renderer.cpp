@@ -6,14 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "engine/bridge/overlay.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/render/text.h"
 #include "engine/render/worker_pool.h"
-#if __has_include("engine/bridge/overlay.h")
-#include "engine/bridge/overlay.h"
-#define ENGINE_UI_HAS_OVERLAYS 1
-#endif
 
 namespace engine {
 
@@ -297,7 +294,6 @@ void drawObject(const SceneObject& o, RenderTarget& target) {
   if (masked) target.popClip();
 }
 
-#ifdef ENGINE_UI_HAS_OVERLAYS
 void drawOverlays(RenderTarget& target) {
   const Image& out = target.image;
   for (const auto& ov : bridge::overlaySnapshot()) {
@@ -322,7 +318,6 @@ void drawOverlays(RenderTarget& target) {
                     luma < 0.5f ? Color::white() : Color::black());
   }
 }
-#endif
 
 }  // namespace
 
@@ -373,9 +368,7 @@ void renderScene(Scene& scene, Image& out) {
       c->layout(target.width(), target.height());
       renderCanvas(*c, target);
     }
-#ifdef ENGINE_UI_HAS_OVERLAYS
     drawOverlays(target);
-#endif
     recording.finish();
   }
   out = std::move(target.image);

@@ -109,10 +109,14 @@ std::optional<Bundle> fail(std::string& out, std::string why) {
   return std::nullopt;
 }
 
+// Logs a refusal of the bundle read from `source`; an empty source is left out (a
+// reason that already names the file).
 void report(std::string_view source, const std::string& why, std::string* error) {
   std::string text = "asset bundle refused: ";
-  text += source;
-  text += ": ";
+  if (!source.empty()) {
+    text += source;
+    text += ": ";
+  }
   text += why;
   logError(text);
   if (error) *error = why;
@@ -308,7 +312,12 @@ std::optional<Bundle> Bundle::openFile(const std::filesystem::path& path, std::s
         return problem == nullptr;
       }};
   auto bytes = readFile(path.string(), static_cast<std::size_t>(kMaxBundleSize), &why, header);
-  if (bytes) b = decode(*bytes, key, why);
+  if (!bytes) {
+    // The file reader's reasons (the header's too) name the file already.
+    report({}, why, error);
+    return b;
+  }
+  b = decode(*bytes, key, why);
   if (!b) report(path.string(), why, error);
   return b;
 }

@@ -8,6 +8,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/res/asset_fields.h"
 #include "engine/ui/image.h"
+#include "engine/ui/registration.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 

@@ -9,6 +9,7 @@
 #include "engine/core/utf8.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/registration.h"
 #include "engine/ui/scroll.h"
 
 namespace engine {

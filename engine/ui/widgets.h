@@ -248,13 +248,4 @@ class DropdownItem : public Component, public PointerClickHandler {
   void onPointerClick(const PointerEvent& e) override;
 };
 
-// Registers EventSystem, the widgets, ScrollRect, the layout groups and
-// ContentSizeFitter with the component registry (field names in input.h, widgets.h,
-// scroll.h and layout.h).
-void registerWidgetComponents();
-
-// Registers Canvas, CanvasScaler, CanvasGroup, Graphic, Image, Text, RectMask,
-// ParticleEmitter, LineRenderer, AnimationPlayer and Camera (field names in their headers).
-void registerGraphicComponents();
-
 }  // namespace engine

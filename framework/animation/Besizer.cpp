@@ -44,7 +44,7 @@ engine::TweenPtr Besizer::DoBezierMov(engine::SceneObject* transform, engine::Ve
 engine::TweenPtr Besizer::DoBezierMov(engine::SceneObject* transform, engine::Vec3 endPos,
                                       float duration, bool /*dir*/, float ang) const {
   if (!transform) {
-    engine::logError("DoBezierMov: 没有移动的物体");
+    engine::logError("DoBezierMov: no object to move");
     return engine::deadTween();
   }
   const engine::Vec3 from = transform->worldPosition();

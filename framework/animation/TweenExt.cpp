@@ -28,7 +28,7 @@ std::string atLeastTwo(std::uint64_t v) {
 
 engine::TweenPtr TweenExt::DoDelay(engine::SceneObject* t, float duration) {
   if (!t) {
-    engine::logError("DoDelay: 没有物体");
+    engine::logError("DoDelay: no object");
     return engine::deadTween();
   }
   auto tween = engine::moveLocalZ(t, t->localPosition().z, 0);

@@ -37,7 +37,7 @@ void AudioManager::onEnable() {
   for (engine::SceneObject* child : self->children())
     if (auto* s = child->getComponent<engine::AudioSource>()) allAudioSource.push_back(s);
   bgAudioSource = allAudioSource.empty() ? nullptr : allAudioSource.front();
-  if (!bgAudioSource) engine::logError("AudioManager 没有音乐声源");
+  if (!bgAudioSource) engine::logError("AudioManager has no music source");
 }
 
 engine::AudioSource* AudioManager::source(int index) const {

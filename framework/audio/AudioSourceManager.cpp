@@ -6,7 +6,7 @@
 AudioSourceManager::AudioSourceManager(engine::SceneObject* owner) {
   if (!owner && GameManager::Instance()) owner = GameManager::Instance()->object();
   if (owner) audioSource = owner->getComponents<engine::AudioSource>();
-  if (audioSource.size() < 2) engine::logError("声音通道不足两个");
+  if (audioSource.size() < 2) engine::logError("fewer than two audio channels");
 }
 
 engine::AudioSource* AudioSourceManager::source(std::size_t index) const {

@@ -44,7 +44,7 @@ std::vector<EventHandler> EventManager::Handlers(const std::string& eventName) {
 }
 
 void EventManager::LogHandlerError(const std::string& eventName, const std::string& what) {
-  engine::logError("事件 " + eventName + " 的处理出错: " + what);
+  engine::logError("the handler of the event " + eventName + " failed: " + what);
 }
 
 void EventManager::MainThreadDispatchEvent(const std::string& eventName) {

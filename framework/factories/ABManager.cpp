@@ -105,7 +105,7 @@ std::shared_ptr<void> loadPackaged(ABManager::Kind kind, const std::string& asse
     ref.resize(ref.size() - ext.size());
   }
   if (!engine::Resources::find(ref)) {
-    engine::logError("资源不存在: " + assetName);
+    engine::logError("no such asset: " + assetName);
     return nullptr;
   }
   auto& reg = engine::AssetRegistry::instance();
@@ -147,12 +147,13 @@ void SetAsideDamagedBundle(const std::filesystem::path& file, const std::string&
   const std::string name = file.filename().string();
   const std::string aside = engine::renameAsideDamaged(file.string());
   if (aside.empty()) {
-    engine::logError("数据文件夹中的资源包 " + name + " 已损坏 (" + why +
-                     "), 无法改名, 改用安装包中的资源包");
+    engine::logError("the bundle " + name + " of the data folder is damaged (" + why +
+                     ") and cannot be renamed; the packaged bundle is used instead");
     return;
   }
-  engine::logError("数据文件夹中的资源包 " + name + " 已损坏 (" + why + "), 已改名为 " +
-                   std::filesystem::path(aside).filename().string() + ", 改用安装包中的资源包");
+  engine::logError("the bundle " + name + " of the data folder is damaged (" + why +
+                   ") and was renamed " + std::filesystem::path(aside).filename().string() +
+                   "; the packaged bundle is used instead");
 }
 
 }  // namespace
@@ -192,12 +193,12 @@ std::shared_ptr<engine::Bundle> ABManager::LoadAssetBundle(const std::string& as
   if (auto it = DicAssetBundle().find(assetBundleName); it != DicAssetBundle().end())
     return it->second;
   if (!safeBundleName(assetBundleName)) {
-    engine::logError("资源包名称无效: " + assetBundleName.substr(0, 200));
+    engine::logError("invalid bundle name: " + assetBundleName.substr(0, 200));
     return nullptr;
   }
   const auto key = engine::Settings::get("bundleKey");
   if (!key) {
-    engine::logError("没有设置 bundleKey, 无法打开资源包 " + assetBundleName);
+    engine::logError("no bundleKey is set; cannot open the bundle " + assetBundleName);
     return nullptr;
   }
   std::string why;
@@ -216,7 +217,7 @@ std::shared_ptr<engine::Bundle> ABManager::LoadAssetBundle(const std::string& as
         std::filesystem::path(GetStreamingAssetsPath()) / assetBundleName, *key, &why);
   }
   if (!opened) {
-    engine::logError("资源包加载失败: " + assetBundleName + " (" + why + ")");
+    engine::logError("the bundle did not load: " + assetBundleName + " (" + why + ")");
     return nullptr;
   }
   auto bundle = std::make_shared<engine::Bundle>(std::move(*opened));

@@ -27,7 +27,7 @@ engine::SceneObject* BaseFactory::CreateItem(const engine::Template& tpl,
   if (!scene && gameRoot()) scene = gameRoot()->scene();
   if (!scene) scene = engine::Scene::current();
   if (!scene) {
-    engine::logError("没有场景, 无法创建 " + tpl.rootName());
+    engine::logError("no scene; cannot create " + tpl.rootName());
     return nullptr;
   }
   std::string err;
@@ -80,7 +80,7 @@ engine::SceneObject* BaseFactory::GetItem(const std::string& itemName,
 
 void BaseFactory::PushItem(const std::string& itemName, engine::SceneObject* item) {
   if (!item) {
-    engine::logError(itemName + " 为空, 无法放回");
+    engine::logError(itemName + " is null and cannot be returned");
     return;
   }
   item->setActive(false);

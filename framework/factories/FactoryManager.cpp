@@ -20,7 +20,7 @@ FactoryManager::FactoryManager() {
 IBaseFactory* FactoryManager::GetFactory(FactoryType type) const {
   auto it = factoryDic.find(type);
   if (it == factoryDic.end()) {
-    engine::logError("没有这种工厂: " + std::to_string(static_cast<int>(type)));
+    engine::logError("no such factory: " + std::to_string(static_cast<int>(type)));
     return nullptr;
   }
   return it->second.get();

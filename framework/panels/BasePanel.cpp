@@ -19,7 +19,7 @@ BasePanel::BasePanel() {
 void BasePanel::onCreate() {
   auto* gm = SingletonTemplate<GameManager>::_instance;
   if (!gm || !gm->uiManager) {
-    engine::logError("BasePanel: 游戏管理器或 UIManager 还不存在");
+    engine::logError("BasePanel: the game manager or its UIManager does not exist yet");
     return;
   }
   m_UIFacade = gm->uiManager->m_UIFacade.get();
@@ -28,7 +28,8 @@ void BasePanel::onCreate() {
 engine::SceneObject* BasePanel::Background() const {
   engine::SceneObject* bg = object() ? object()->find("BG") : nullptr;
   if (!bg)
-    engine::logError("面板没有子物体 BG: " + (object() ? object()->name() : std::string("?")));
+    engine::logError("the panel has no child BG: " +
+                     (object() ? object()->name() : std::string("?")));
   return bg;
 }
 
@@ -39,7 +40,7 @@ void BasePanel::EnterPanel() {
     EnterPanelAnimation();
   };
   if (!m_UIFacade) {
-    engine::logError("BasePanel: 没有 UIFacade, 直接显示");
+    engine::logError("BasePanel: no UIFacade; shown at once");
     show();
     return;
   }
@@ -63,7 +64,7 @@ void BasePanel::EnterPanelAnimation() {
     case T::FadeIn: {
       auto* image = bg->getComponent<engine::Graphic>();
       if (!image) {
-        engine::logError("FadeIn: BG 上没有图片");
+        engine::logError("FadeIn: no image on BG");
         break;
       }
       image->color.a = 0;
@@ -129,7 +130,7 @@ void BasePanel::ExitPanelAnimation(std::function<void()> callback) {
     case T::FadeOut: {
       auto* image = bg->getComponent<engine::Graphic>();
       if (!image) {
-        engine::logError("FadeOut: BG 上没有图片");
+        engine::logError("FadeOut: no image on BG");
         break;
       }
       engine::fade(image, 0, 1.0f)->onComplete([hide, finish, image] {

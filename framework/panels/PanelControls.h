@@ -13,7 +13,7 @@ class PanelControls {
   static engine::SceneObject* Find(const engine::SceneObject* root, std::string_view path) {
     if (!root) return nullptr;
     engine::SceneObject* go = root->find(path);
-    if (!go) engine::logError(root->name() + ": 模板中没有 " + std::string(path));
+    if (!go) engine::logError(root->name() + ": the template has no " + std::string(path));
     return go;
   }
 
@@ -22,7 +22,8 @@ class PanelControls {
     engine::SceneObject* go = Find(root, path);
     if (!go) return nullptr;
     T* c = go->getComponent<T>();
-    if (!c) engine::logError(root->name() + ": " + std::string(path) + " 上缺少所需的组件");
+    if (!c)
+      engine::logError(root->name() + ": " + std::string(path) + " lacks the component it needs");
     return c;
   }
 

@@ -13,7 +13,7 @@ void StartLoadPanel::onCreate() {
 
 void StartLoadPanel::LoadNextScene() {
   if (!m_UIFacade) {
-    engine::logError("StartLoadPanel: 没有 UIFacade");
+    engine::logError("StartLoadPanel: no UIFacade");
     return;
   }
   m_UIFacade->lastSceneState = m_UIFacade->currentSceneState;

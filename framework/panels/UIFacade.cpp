@@ -21,7 +21,7 @@ namespace {
 engine::SceneObject* FindCanvas(const char* name) {
   auto* scene = engine::Scene::current();
   engine::SceneObject* canvas = scene ? scene->find(name) : nullptr;
-  if (!canvas) engine::logError(std::string("UIFacade: 场景中没有 ") + name);
+  if (!canvas) engine::logError(std::string("UIFacade: not in the scene: ") + name);
   return canvas;
 }
 }  // namespace
@@ -32,7 +32,7 @@ UIFacade::UIFacade(UIManager* uiManager)
     m_PlayerManager = m_GameManager->playerManager.get();
     m_AudioSourceManager = m_GameManager->audioSourceManager.get();
   } else {
-    engine::logError("UIFacade: 游戏管理器还不存在");
+    engine::logError("UIFacade: the game manager does not exist yet");
   }
   choseCanvas = FindCanvas("ChoseCanvas");
   uiCanvas = FindCanvas("UICanvas");
@@ -56,11 +56,11 @@ void UIFacade::AddPanelToDic(const std::string& uiPanelName, CanvasType canvasTy
   }
   currntCanvas = parent;
   if (!m_UIManager || !m_GameManager) {
-    engine::logError("AddPanelToDic: 没有 UIManager 或游戏管理器: " + uiPanelName);
+    engine::logError("AddPanelToDic: no UIManager or game manager: " + uiPanelName);
     return;
   }
   if (m_UIManager->currentScenePanelDic.contains(uiPanelName)) {
-    engine::logError("AddPanelToDic: 面板已注册: " + uiPanelName);
+    engine::logError("AddPanelToDic: the panel is already registered: " + uiPanelName);
     return;
   }
   engine::SceneObject* go =
@@ -114,10 +114,10 @@ void UIFacade::IsToUINoNetWork(Action callBack) {
     if (callBack) callBack();
     return;
   }
-  if (auto* dialog = GetPanel<UINoNetwork>("UINoNetwork")) {
+  if (auto* dialog = GetPanel<UINoNetwork>()) {
     dialog->IsNoNetWork([this, callBack] { IsToUINoNetWork(callBack); });
   } else {
-    engine::logError("IsToUINoNetWork: 没有 UINoNetwork 面板, 请求被丢弃");
+    engine::logError("IsToUINoNetWork: no UINoNetwork panel; the request is dropped");
   }
   ShowTips("NoNetWork!", 1);
 }
@@ -163,15 +163,15 @@ void UIFacade::ClearBanner() { TorvanSDK::TorvanApp::ClearBanner(); }
 
 void UIFacade::ToVip() {
   TorvanSDK::TorvanApp::ClearBanner();
-  if (auto* panel = GetPanel<UIPanel>("UIPanel")) panel->HideNullADVButton();
+  if (auto* panel = GetPanel<UIPanel>()) panel->HideNullADVButton();
 }
 
 void UIFacade::PlayADVByUIUnlock(engine::SpritePtr sprite, Action back) {
-  if (auto* panel = GetPanel<UIUnlock>("UIUnlock")) panel->EnterPanel(std::move(sprite), back);
+  if (auto* panel = GetPanel<UIUnlock>()) panel->EnterPanel(std::move(sprite), back);
 }
 
 void UIFacade::PlayADVByUIUnlock(ContentController* item, UIUnlockMode mode, Action back) {
-  if (auto* panel = GetPanel<UIUnlock>("UIUnlock")) panel->EnterPanel(item, mode, back);
+  if (auto* panel = GetPanel<UIUnlock>()) panel->EnterPanel(item, mode, back);
 }
 
 void UIFacade::LevelEnter(int num) { TorvanSDK::TorvanApp::LevelPass(std::to_string(num)); }
@@ -182,7 +182,7 @@ bool UIFacade::Create(int charcter) {
   if (!m_PlayerManager) return false;
   auto save = m_PlayerManager->CreateSave(static_cast<CharcterType>(charcter));
   if (!save) {
-    engine::logError("Create: 无法创建角色 " + std::to_string(charcter));
+    engine::logError("Create: cannot create the character " + std::to_string(charcter));
     return false;
   }
   if (!m_PlayerManager->CreateSaveFile(save)) {
@@ -197,7 +197,7 @@ bool UIFacade::Create(int charcter) {
   Load(save);
   if (!Save(save)) {
     // The slot file exists without its thumbnail: it is listed as it is.
-    if (auto* archive = GetPanel<UIArchive>("UIArchive")) archive->AddSave(save);
+    if (auto* archive = GetPanel<UIArchive>()) archive->AddSave(save);
     return false;
   }
   return true;
@@ -224,7 +224,7 @@ bool UIFacade::Save(const PlayerManager::SavePtr& save) {
     ShowTips(kSaveFailedTip, 1);
     return false;
   }
-  if (auto* archive = GetPanel<UIArchive>("UIArchive")) archive->AddSave(save);
+  if (auto* archive = GetPanel<UIArchive>()) archive->AddSave(save);
   return true;
 }
 
@@ -234,7 +234,7 @@ bool UIFacade::SaveName(const PlayerManager::SavePtr& save) {
     ShowTips(kSaveFailedTip, 1);
     return false;
   }
-  if (auto* archive = GetPanel<UIArchive>("UIArchive")) archive->SaveName(save);
+  if (auto* archive = GetPanel<UIArchive>()) archive->SaveName(save);
   return true;
 }
 
@@ -245,7 +245,7 @@ bool UIFacade::DeledeSave(const PlayerManager::SavePtr& save) {
     return false;
   }
   std::erase(m_PlayerManager->saveList, save);
-  if (auto* archive = GetPanel<UIArchive>("UIArchive")) archive->DeledeSave(save);
+  if (auto* archive = GetPanel<UIArchive>()) archive->DeledeSave(save);
   return true;
 }
 
@@ -254,7 +254,7 @@ bool UIFacade::DeledeSave(const PlayerManager::SavePtr& save) {
 int UIFacade::SetCharcter(int charcterType) const {
   if (charcterType != 0) return charcterType;
   if (!m_PlayerManager || !m_PlayerManager->curSave) {
-    engine::logError("SetCharcter: 没有当前存档");
+    engine::logError("SetCharcter: no current save");
     return 0;
   }
   return m_PlayerManager->curSave->charcter;
@@ -303,34 +303,33 @@ void UIFacade::SetModelDataSpriteName(PartSpriteType part, int index) {
 }
 
 ModelItemController* UIFacade::GetModel(PartSpriteType part) const {
-  auto* panel = GetPanel<ModelPanel>("ModelPanel");
+  auto* panel = GetPanel<ModelPanel>();
   return panel ? panel->GetModel(part) : nullptr;
 }
 
 void UIFacade::ShowModel(PartSpriteType part, int index, bool isTry) {
-  if (auto* panel = GetPanel<ModelPanel>("ModelPanel")) panel->ShowModel(part, index, isTry);
+  if (auto* panel = GetPanel<ModelPanel>()) panel->ShowModel(part, index, isTry);
 }
 
 void UIFacade::CloseModel(PartSpriteType part) {
-  if (auto* panel = GetPanel<ModelPanel>("ModelPanel")) panel->CloseModel(part);
+  if (auto* panel = GetPanel<ModelPanel>()) panel->CloseModel(part);
 }
 
 void UIFacade::ChangeAllModelByRange(int charcterType) {
-  if (auto* panel = GetPanel<ModelPanel>("ModelPanel"))
-    panel->ChangeAllModelByRange(SetCharcter(charcterType));
+  if (auto* panel = GetPanel<ModelPanel>()) panel->ChangeAllModelByRange(SetCharcter(charcterType));
 }
 
 std::vector<ModelItemController*> UIFacade::GetAllModel() const {
-  auto* panel = GetPanel<ModelPanel>("ModelPanel");
+  auto* panel = GetPanel<ModelPanel>();
   return panel ? panel->modelItemControllerList : std::vector<ModelItemController*>{};
 }
 
 void UIFacade::EenterCapture() {
-  if (auto* panel = GetPanel<ChosePanel>("ChosePanel")) panel->EenterCapture();
+  if (auto* panel = GetPanel<ChosePanel>()) panel->EenterCapture();
 }
 
 void UIFacade::ExitCapture() {
-  if (auto* panel = GetPanel<ChosePanel>("ChosePanel")) panel->ExitCapture();
+  if (auto* panel = GetPanel<ChosePanel>()) panel->ExitCapture();
 }
 
 std::string UIFacade::Capture(int id) { return m_GameManager ? m_GameManager->Capture(id) : ""; }

@@ -65,6 +65,11 @@ class UIFacade {
     auto it = currentScenePanelDic.find(name);
     return it == currentScenePanelDic.end() ? nullptr : dynamic_cast<T*>(it->second);
   }
+  // The panel of class T, found by the registered name the class gives (T::kPanelName).
+  template <class T>
+  T* GetPanel() const {
+    return GetPanel<T>(T::kPanelName);
+  }
 
   // ---- network gate
   // Runs callBack now with a connection; otherwise shows "UINoNetwork", whose Retry

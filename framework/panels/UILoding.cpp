@@ -26,7 +26,7 @@ void UILoding::EnterPanel() {
   InitPanel();
   object()->setActive(true);
   EnterPanelAnimation();
-  if (!text) engine::logError("UILoading: 没有 text");
+  if (!text) engine::logError("UILoading: no text");
   auto setText = [this](const char* s) {
     if (text) text->text = s;
   };

@@ -4,9 +4,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 class UILoding : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UILoading;
   engine::UIImage* mask = nullptr;  // the image on the panel's root
   engine::Text* text = nullptr;     // set in the template
 

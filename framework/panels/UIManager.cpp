@@ -25,7 +25,7 @@ void UIManager::ClearDic() {
 
 void UIManager::PushUIPanel(const std::string& uiPanelName, engine::SceneObject* uiPanelGo) {
   if (!m_GameManager) {
-    engine::logError("UIManager: 没有游戏管理器, 无法回收 " + uiPanelName);
+    engine::logError("UIManager: no game manager; cannot return " + uiPanelName);
     return;
   }
   m_GameManager->PushGameObjectToFactory(FactoryType::UIPanelFactory, uiPanelName, uiPanelGo);

@@ -5,9 +5,11 @@
 
 #include "engine/ui/widgets.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/StringManager.h"
 
 class UINoNetwork : public BasePanel {
  public:
+  static constexpr const char* kPanelName = StringManager::UINoNetwork;
   engine::Button* retryButton = nullptr;  // "BG/RetryButton"
   engine::Button* closeButton = nullptr;  // "BG/CloseButton"
   std::function<void()> myCallBack;

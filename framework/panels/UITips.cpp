@@ -38,7 +38,7 @@ void UITips::SetTips(const std::string& tips, float stay) {
   Stop(FadeTxt);
   stayTime = stay;
   if (!bg || !txtTips) {
-    engine::logError("UITips: 无法显示提示 " + tips);
+    engine::logError("UITips: cannot show the tip " + tips);
     return;
   }
   txtTips->text = tips;

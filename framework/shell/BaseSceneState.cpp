@@ -5,7 +5,7 @@
 
 void BaseSceneState::EnterScene() {
   if (!m_UIFacade) {
-    engine::logError("BaseSceneState: 没有 UIFacade");
+    engine::logError("BaseSceneState: no UIFacade");
     return;
   }
   m_UIFacade->InitDic();
@@ -13,7 +13,7 @@ void BaseSceneState::EnterScene() {
 
 void BaseSceneState::ExitScene() {
   if (!m_UIFacade) {
-    engine::logError("BaseSceneState: 没有 UIFacade");
+    engine::logError("BaseSceneState: no UIFacade");
     return;
   }
   m_UIFacade->ClearDic();

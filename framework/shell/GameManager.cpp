@@ -28,13 +28,13 @@ void GameManager::onCreate() {
 
   // 2. The input event system.
   eventSystem = s ? s->find("EventSystem") : nullptr;
-  if (!eventSystem) engine::logError("GameManager: 场景中没有 EventSystem");
+  if (!eventSystem) engine::logError("GameManager: no EventSystem in the scene");
 
   // 3. Canvas fit.
   if (auto* fit = object()->getComponent<SetCameraAndCanvas>())
     fit->UpdateCanvas();
   else
-    engine::logError("GameManager: 没有 SetCameraAndCanvas");
+    engine::logError("GameManager: no SetCameraAndCanvas");
 
   // Before anything reads or writes the data folder: what interrupted writes left there
   // (the atomic writer's temporary files) goes.
@@ -93,7 +93,7 @@ void GameManager::QueueInitState(const std::string& adid, bool is_organic,
     gm->playerManager->isOrganic = is_organic;
     gm->playerManager->chanel = network;
     if (!Network::instance) {
-      engine::logWarning("GameManager: 没有 Network, 不读取启动状态");
+      engine::logWarning("GameManager: no Network; the start-up state is not read");
       return;
     }
     Network::instance->GetGameInitState([](const Network::GameInitState& state) {
@@ -159,7 +159,7 @@ engine::SceneObject* GameManager::GetGameObjectResource(FactoryType factoryType,
                                                         engine::SceneObject* parent) {
   IBaseFactory* factory = factoryManager ? factoryManager->GetFactory(factoryType) : nullptr;
   if (!factory) {
-    engine::logError("GameManager: 没有工厂 " + std::to_string(static_cast<int>(factoryType)));
+    engine::logError("GameManager: no factory " + std::to_string(static_cast<int>(factoryType)));
     return nullptr;
   }
   return factory->GetItem(itemName, parent);
@@ -169,7 +169,7 @@ void GameManager::PushGameObjectToFactory(FactoryType factoryType, const std::st
                                           engine::SceneObject* item) {
   IBaseFactory* factory = factoryManager ? factoryManager->GetFactory(factoryType) : nullptr;
   if (!factory) {
-    engine::logError("GameManager: 没有工厂 " + std::to_string(static_cast<int>(factoryType)));
+    engine::logError("GameManager: no factory " + std::to_string(static_cast<int>(factoryType)));
     return;
   }
   factory->PushItem(itemName, item);
@@ -178,7 +178,7 @@ void GameManager::PushGameObjectToFactory(FactoryType factoryType, const std::st
 engine::SceneObject* GameManager::CreateItem(const engine::Template* itemGo,
                                              engine::SceneObject* parent) {
   if (!itemGo) {
-    engine::logError("CreateItem: 模板为空");
+    engine::logError("CreateItem: no template");
     return nullptr;
   }
   engine::Scene* s = scene();
@@ -193,7 +193,7 @@ engine::SceneObject* GameManager::CreateItem(const engine::Template* itemGo,
 std::string GameManager::Capture(int id) {
   auto* capture = object()->getComponent<CameraCapture>();
   if (!capture) {
-    engine::logError("GameManager: 没有 CameraCapture");
+    engine::logError("GameManager: no CameraCapture");
     return {};
   }
   return capture->Capture(id);

@@ -23,7 +23,7 @@ const std::array<MainSceneState::PanelRow, 22>& MainSceneState::Panels() {
 
 void MainSceneState::EnterScene() {
   if (!m_UIFacade) {
-    engine::logError("MainSceneState: 没有 UIFacade");
+    engine::logError("MainSceneState: no UIFacade");
     return;
   }
   for (const auto& row : Panels()) m_UIFacade->AddPanelToDic(row.name, row.canvas);

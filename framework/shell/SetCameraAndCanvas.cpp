@@ -5,7 +5,7 @@
 
 float SetCameraAndCanvas::MatchFor(int screenW, int screenH) {
   if (screenW <= 0 || screenH <= 0) {
-    engine::logError("SetCameraAndCanvas: 屏幕尺寸无效 " + std::to_string(screenW) + "x" +
+    engine::logError("SetCameraAndCanvas: invalid screen size " + std::to_string(screenW) + "x" +
                      std::to_string(screenH));
     return 0;
   }
@@ -19,7 +19,7 @@ void SetCameraAndCanvas::UpdateCanvas() {
   auto fill = [s](engine::CanvasScaler*& scaler, const char* name) {
     if (scaler) return;
     if (auto* go = s->find(name)) scaler = go->getComponent<engine::CanvasScaler>();
-    if (!scaler) engine::logError(std::string("SetCameraAndCanvas: 没有画布缩放器 ") + name);
+    if (!scaler) engine::logError(std::string("SetCameraAndCanvas: no canvas scaler ") + name);
   };
   fill(uicanvas, "UICanvas");
   fill(choseCanvas, "ChoseCanvas");

@@ -63,7 +63,7 @@ void MainScrollView::onCreate() {
 
 void MainScrollView::onStart() {
   if (!contentRect) {
-    engine::logError("MainScrollView 没有 content");
+    engine::logError("MainScrollView has no content");
     return;
   }
   for (auto* item : itemRects) dim(item);

@@ -36,7 +36,7 @@ void ScrollViewTool::ChangeGridValue(float multiple) {
     return;
   }
   if (!(multiple > 0)) {
-    engine::logError("ChangeGridValue: 倍数必须大于 0");
+    engine::logError("ChangeGridValue: the factor must be above 0");
     return;
   }
   const int n = m_Grid->object()->childCount();

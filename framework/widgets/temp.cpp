@@ -15,7 +15,7 @@ void temp::onCreate() {
   o->setOffsetMax({o->offsetMax().x, 0});
   const float h2 = o->rect().height;
   if (h <= 0) {
-    engine::logWarning("temp: 图片高度为 0");
+    engine::logWarning("temp: the picture's height is 0");
     return;
   }
   o->setSizeDelta({w * h2 / h, 0});

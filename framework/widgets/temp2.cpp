@@ -13,7 +13,7 @@ void temp2::onStart() {
   const engine::Vec2 canvas = scaler->object()->rect().size();
   const engine::Vec2 own = o->rect().size();
   if (own.x <= 0 || own.y <= 0) {
-    engine::logWarning("temp2: 尺寸为 0");
+    engine::logWarning("temp2: the size is 0");
     return;
   }
   const float s = std::max(canvas.x / own.x, canvas.y / own.y);

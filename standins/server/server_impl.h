@@ -1,24 +1,15 @@
 #pragma once
 // Inside the server stand-in: the request as the routes see it, the per-account state
 // and the shared implementation object.
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "standins/server/server_standin.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace standins::detail {
 
@@ -112,15 +103,13 @@ struct State {
   static bool fromJson(const engine::Json& j, State& out, std::string* err);
 };
 
-// Everything behind ServerStandin.
+// Everything behind ServerStandin but its transport (server_http.h).
 struct ImplBase {
   ServerStandinOptions options;
   std::string appId;
   std::string lverDigest;  // empty: not checked
 
-  mutable std::mutex mutex;      // guards everything below except `server`
-  std::condition_variable wake;  // delay faults and trickles wait on it
-  bool stopping = false;
+  mutable std::mutex mutex;  // guards everything below
   std::vector<ServerJournalEntry> journalEntries;
   std::map<std::string, std::size_t> routeCounts;
   std::map<std::string, ServerFault> faults;
@@ -133,15 +122,7 @@ struct ImplBase {
   std::int64_t clock = 0;
   State state;
 
-  std::unique_ptr<httplib::Server> server;
-  std::thread thread;
-  std::atomic<bool> isRunning{false};
-  std::atomic<bool> listenEnded{false};
-  int boundPort = 0;
-
-  std::int64_t now() const;  // with `mutex` held
-  // Waits up to `seconds` or until stop; false when stopping. `lock` holds `mutex`.
-  bool sleepFor(std::unique_lock<std::mutex>& lock, double seconds);
+  std::int64_t now() const;                // with `mutex` held
   bool saveState(std::string* err) const;  // with `mutex` held
 };
 

@@ -1,11 +1,13 @@
 // The wire side of the server stand-in: forms, signatures, ranges, hosts and routes.
-#include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 
+#include "engine/codec/form.h"
 #include "engine/codec/md5.h"
 #include "engine/res/resources.h"
 #include "engine/res/settings.h"
@@ -91,8 +93,7 @@ std::vector<std::pair<std::string, std::string>> parseFormText(std::string_view 
       std::size_t eq = piece.find('=');
       std::string key(piece.substr(0, eq));
       std::string value(eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1));
-      out.emplace_back(httplib::detail::decode_url(key, true),
-                       httplib::detail::decode_url(value, true));
+      out.emplace_back(engine::formUnescape(key), engine::formUnescape(value));
     }
     pos = amp + 1;
   }

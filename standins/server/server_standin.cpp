@@ -1,34 +1,31 @@
-// The server stand-in's HTTP side: dispatch, journal, fault switches, scripted answers,
-// static files and the start/stop life cycle.
+// The server stand-in's requests: dispatch, journal, fault switches, scripted answers and
+// the start/stop life cycle. The transport is in server_http.cpp.
 #include "standins/server/server_standin.h"
 
-#include <httplib.h>
+#include <signal.h>
 
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 
 #include "engine/codec/file_io.h"
+#include "engine/codec/leftovers.h"
 #include "engine/codec/md5.h"
 #include "engine/core/log.h"
 #include "engine/platform/services.h"
 #include "engine/res/settings.h"
-#include "standins/server/server_impl.h"
+#include "standins/server/server_http.h"
 
 namespace standins {
 
 namespace fs = std::filesystem;
+using detail::Exchange;
 using detail::ImplBase;
-
-struct ServerStandin::Impl : ImplBase {
-  void handle(const httplib::Request& req, httplib::Response& res);
-  void serveStatic(const httplib::Request& req, httplib::Response& res, const std::string& name);
-  std::optional<fs::path> staticFile(const std::string& name) const;
-};
 
 namespace {
 
-constexpr std::size_t kMaxBody = 8u << 20;
 constexpr std::size_t kMaxJournal = 100000;
 
 bool validKey(const std::string& key) {
@@ -55,6 +52,14 @@ std::string rawQuery(const std::string& target) {
   return q == std::string::npos ? std::string() : target.substr(q + 1);
 }
 
+// The decoded path of a request target ("/a%20b?c" -> "/a b"); '+' stays.
+std::string decodedPath(const std::string& target) {
+  std::string path = target.substr(0, target.find('?'));
+  path.push_back('\0');
+  path.resize(MHD_http_unescape(path.data()));
+  return path;
+}
+
 // '%' and '+' escaped, so a client that URL-decodes the body gets it back exactly.
 std::string escapeForDecoding(const std::string& text) {
   std::string out;
@@ -70,6 +75,32 @@ std::string escapeForDecoding(const std::string& text) {
   return out;
 }
 
+// Removes what interrupted writes of the state file left ("<state>.tmp-<pid>-<n>") when
+// their writer is no longer running; a running writer's file is left to it.
+void removeStateLeftovers(const fs::path& stateFile) {
+  const fs::path dir = stateFile.has_parent_path() ? stateFile.parent_path() : fs::path(".");
+  const std::string prefix = stateFile.filename().string() + ".tmp-";
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0 || !engine::isAtomicWriteLeftover(name) ||
+        name.rfind(".tmp-") + 5 != prefix.size())
+      continue;
+    const std::string pidText =
+        name.substr(prefix.size(), name.find('-', prefix.size()) - prefix.size());
+    long long pid = 0;
+    auto [p, pidEc] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+    const bool fits = pidEc == std::errc() && pid > 0 && pid <= 0x7fffffff;
+    if (fits && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+    std::error_code rmEc;
+    if (fs::remove(it->path(), rmEc))
+      engine::logInfo("charmaker-server: removed the leftover " + it->path().string());
+    else if (rmEc)
+      engine::logWarning("charmaker-server: cannot remove the leftover " + it->path().string() +
+                         ": " + rmEc.message());
+  }
+}
+
 }  // namespace
 
 std::int64_t ImplBase::now() const {
@@ -77,14 +108,6 @@ std::int64_t ImplBase::now() const {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-bool ImplBase::sleepFor(std::unique_lock<std::mutex>& lock, double seconds) {
-  auto until = std::chrono::steady_clock::now() +
-               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                   std::chrono::duration<double>(seconds));
-  wake.wait_until(lock, until, [&] { return stopping; });
-  return !stopping;
 }
 
 bool ImplBase::saveState(std::string* err) const {
@@ -102,10 +125,12 @@ bool ImplBase::saveState(std::string* err) const {
   return true;
 }
 
-void ServerStandin::Impl::handle(const httplib::Request& req, httplib::Response& res) {
-  const std::string host = lowerHost(req.get_header_value("Host"));
-  const std::string query = rawQuery(req.target);
-  detail::RouteRequest rr;
+MHD_Result ServerStandin::Impl::answer(MHD_Connection* c, Exchange& x) {
+  if (x.stage == Exchange::Stage::Held) return answerRoute(c, x);
+  const std::string host = lowerHost(detail::headerOf(c, "Host"));
+  const std::string query = rawQuery(x.target);
+  const std::string path = decodedPath(x.target);
+  detail::RouteRequest& rr = x.route;
   std::string act;
   for (auto& [k, v] : parseFormText(query)) {
     if (k == "act" && act.empty()) act = v;
@@ -113,12 +138,11 @@ void ServerStandin::Impl::handle(const httplib::Request& req, httplib::Response&
   }
   // The host is looked at once: its kind routes, a game server's label is its code.
   rr.route = detail::routeOnHost(detail::hostKindOf(options.hosts, host, &rr.serverCode), appId,
-                                 req.path, act);
+                                 path, act);
 
   const bool isStatic = rr.route == "static";
-  bool signOk = false;
   if (!isStatic && rr.route != "unknown") {
-    for (auto& [k, v] : parseFormText(req.body)) rr.body.emplace(k, v);
+    for (auto& [k, v] : parseFormText(x.body)) rr.body.emplace(k, v);
     std::map<std::string, std::string> signedFields;
     for (const auto& [k, v] : rr.query) {
       if (k != "act" && k != "sip" && k != "sign") signedFields.emplace(k, v);
@@ -127,61 +151,64 @@ void ServerStandin::Impl::handle(const httplib::Request& req, httplib::Response&
       if (auto it = rr.body.find(f); it != rr.body.end()) signedFields[f] = it->second;
     }
     auto sign = rr.query.find("sign");
-    signOk =
+    x.signOk =
         sign != rr.query.end() && sign->second == requestSignature(signedFields, options.signKey);
   }
 
   std::unique_lock<std::mutex> lock(mutex);
   if (journalEntries.size() < kMaxJournal) {
-    journalEntries.push_back({req.method, host, req.path, query, req.body, rr.route, signOk,
-                              req.get_header_value("Range")});
+    journalEntries.push_back(
+        {x.method, host, path, query, x.body, rr.route, x.signOk, detail::headerOf(c, "Range")});
   }
   ++routeCounts[rr.route];
 
   if (isStatic) {
     lock.unlock();
-    serveStatic(req, res, req.path.substr(("/uploadfiles/" + appId + "/").size()));
-    return;
+    return serveStatic(c, x, path.substr(("/uploadfiles/" + appId + "/").size()));
   }
-  if (rr.route == "unknown") {
-    res.status = 404;
-    res.set_content("not found", "text/plain");
-    return;
-  }
+  if (rr.route == "unknown") return detail::queueText(c, 404, "not found", "text/plain");
 
-  ServerFault fault;
   if (auto it = faults.find(rr.route); it != faults.end()) {
-    fault = it->second;
+    x.fault = it->second;
     if (it->second.times > 0 && --it->second.times == 0) faults.erase(it);
   }
-  if (fault.kind == ServerFault::Kind::Delay && !sleepFor(lock, fault.seconds)) {
-    res.status = 503;
-    return;
+  lock.unlock();
+  if (x.fault.kind == ServerFault::Kind::Delay && x.fault.seconds > 0) {
+    x.stage = Exchange::Stage::Held;
+    const auto due = detail::Clock::now() + std::chrono::duration_cast<detail::Clock::duration>(
+                                                std::chrono::duration<double>(x.fault.seconds));
+    if (holdUntil(c, due)) return MHD_YES;  // answered when the clock thread resumes it
   }
-  if (fault.kind == ServerFault::Kind::HttpStatus) {
-    res.status = fault.status;
-    res.set_content("", "text/plain");
-    return;
-  }
-  if (fault.kind == ServerFault::Kind::EmptyBody) {
-    res.status = 200;
-    res.set_content("", "text/plain");
-    return;
-  }
+  return answerRoute(c, x);
+}
 
+MHD_Result ServerStandin::Impl::answerRoute(MHD_Connection* c, Exchange& x) {
+  // A delay ends at once when the server stops.
+  if (x.stage == Exchange::Stage::Held && stopping()) return detail::queueText(c, 503, "", nullptr);
+  x.stage = Exchange::Stage::Answered;
+  const ServerFault& fault = x.fault;
+  if (fault.kind == ServerFault::Kind::HttpStatus)
+    return detail::queueText(c, static_cast<unsigned>(fault.status), "", "text/plain");
+  if (fault.kind == ServerFault::Kind::EmptyBody)
+    return detail::queueText(c, 200, "", "text/plain");
+
+  const detail::RouteRequest& rr = x.route;
   const bool cached = detail::isCachedRoute(rr.route);
   const std::string time = cached ? "0" : rr.field("time");
   engine::Json reply;
-  if (!signOk) {
-    reply = {{"code", kBadSignCode}, {"msg", "sign error"}};
-  } else if (auto it = oneShotAnswers.find(rr.route);
-             it != oneShotAnswers.end() && !it->second.empty()) {
-    reply = std::move(it->second.front());
-    it->second.pop_front();
-  } else if (auto st = stickyAnswers.find(rr.route); st != stickyAnswers.end()) {
-    reply = st->second;
-  } else {
-    reply = detail::answerRoute(*this, rr);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!x.signOk) {
+      reply = {{"code", kBadSignCode}, {"msg", "sign error"}};
+    } else if (auto it = oneShotAnswers.find(rr.route);
+               it != oneShotAnswers.end() && !it->second.empty()) {
+      reply = std::move(it->second.front());
+      it->second.pop_front();
+    } else if (auto st = stickyAnswers.find(rr.route); st != stickyAnswers.end()) {
+      reply = st->second;
+    } else {
+      reply = detail::answerRoute(*this, rr);
+    }
   }
 
   std::string body = engine::dumpJson(reply);
@@ -193,135 +220,7 @@ void ServerStandin::Impl::handle(const httplib::Request& req, httplib::Response&
     // The signature of another time: well formed, and wrong.
     text = signReply(body, time + "1", options.signKey);
   }
-  res.status = 200;
-  res.set_content(text, "text/plain; charset=utf-8");
-}
-
-std::optional<fs::path> ServerStandin::Impl::staticFile(const std::string& name) const {
-  if (options.staticDir.empty() || name.empty()) return std::nullopt;
-  std::size_t pos = 0;
-  while (pos <= name.size()) {
-    std::size_t slash = name.find('/', pos);
-    if (slash == std::string::npos) slash = name.size();
-    std::string_view part(name.data() + pos, slash - pos);
-    if (part.empty() || part == "." || part == "..") return std::nullopt;
-    for (char c : part) {
-      if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return std::nullopt;
-    }
-    pos = slash + 1;
-  }
-  std::error_code ec;
-  const fs::path root = fs::canonical(options.staticDir, ec);
-  if (ec) return std::nullopt;
-  const fs::path file = fs::canonical(root / name, ec);
-  if (ec || !fs::is_regular_file(file, ec)) return std::nullopt;
-  const std::string r = root.string() + "/";
-  if (file.string().compare(0, r.size(), r) != 0) return std::nullopt;  // a link out
-  return file;
-}
-
-void ServerStandin::Impl::serveStatic(const httplib::Request& req, httplib::Response& res,
-                                      const std::string& name) {
-  StaticFault fault = StaticFault::None;
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (auto it = staticFaults.find(name); it != staticFaults.end()) fault = it->second;
-  }
-  auto file = staticFile(name);
-  std::error_code ec;
-  const std::uint64_t size = file ? fs::file_size(*file, ec) : 0;
-  if (!file || ec) {
-    res.status = 404;
-    res.set_content("not found", "text/plain");
-    return;
-  }
-  constexpr const char* kType = "application/octet-stream";
-  res.set_header("Accept-Ranges", "bytes");
-  if (req.method == "HEAD") {
-    if (fault == StaticFault::HeadError500) {
-      res.status = 500;
-      return;
-    }
-    res.status = 200;
-    if (fault == StaticFault::HeadNoLength) {
-      res.set_content_provider(kType, [](std::size_t, httplib::DataSink& sink) {
-        sink.done();
-        return true;
-      });
-      return;
-    }
-    // A sized provider: the library sends Content-Length and, for HEAD, no body.
-    res.set_content_provider(static_cast<std::size_t>(size), kType,
-                             [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
-    return;
-  }
-  if (fault == StaticFault::Error500) {
-    res.status = 500;
-    res.set_content("error", "text/plain");
-    return;
-  }
-  ByteRange range;
-  if (fault != StaticFault::IgnoreRange)
-    range = parseByteRange(req.get_header_value("Range"), size);
-  if (range.result == ByteRange::Result::Unsatisfiable) {
-    res.status = 416;
-    res.set_header("Content-Range", "bytes */" + std::to_string(size));
-    res.set_content("", "text/plain");
-    return;
-  }
-  std::uint64_t first = 0, count = size;
-  if (range.result == ByteRange::Result::Partial) {
-    first = range.first;
-    count = range.last - range.first + 1;
-    res.status = 206;
-    res.set_header("Content-Range", "bytes " + std::to_string(range.first) + "-" +
-                                        std::to_string(range.last) + "/" + std::to_string(size));
-  } else {
-    res.status = 200;
-  }
-  res.set_header("Content-Length", std::to_string(count));
-
-  // Streamed from disk a piece at a time by a provider without length, which the library
-  // neither cuts to the Range nor sizes: status and headers are the ones set here.
-  struct Stream {
-    std::FILE* f = nullptr;
-    std::uint64_t left = 0;  // bytes still to send
-    ~Stream() {
-      if (f) std::fclose(f);
-    }
-  };
-  auto stream = std::make_shared<Stream>();
-  stream->f = std::fopen(file->c_str(), "rb");
-  if (!stream->f || (first > 0 && std::fseek(stream->f, static_cast<long>(first), SEEK_SET) != 0)) {
-    res.status = 500;
-    res.headers.erase("Content-Length");
-    res.headers.erase("Content-Range");
-    res.set_content("cannot read", "text/plain");
-    return;
-  }
-  const bool early = fault == StaticFault::CloseEarly;
-  const bool trickle = fault == StaticFault::Trickle;
-  stream->left = early ? count / 2 : count;
-  res.set_content_provider(
-      kType, [this, stream, early, trickle](std::size_t, httplib::DataSink& sink) {
-        if (stream->left == 0) {
-          if (early) return false;  // the connection closes short of the announced length
-          sink.done();
-          return true;
-        }
-        char buf[64 * 1024];
-        const std::size_t want = static_cast<std::size_t>(
-            std::min<std::uint64_t>(stream->left, trickle ? 4096 : sizeof buf));
-        const std::size_t got = std::fread(buf, 1, want, stream->f);
-        if (got == 0) return false;
-        stream->left -= got;
-        if (!sink.write(buf, got)) return false;
-        if (trickle && stream->left > 0) {
-          std::unique_lock<std::mutex> lock(mutex);
-          if (!sleepFor(lock, 0.02)) return false;
-        }
-        return true;
-      });
+  return detail::queueText(c, 200, std::move(text), "text/plain; charset=utf-8");
 }
 
 // ---- ServerStandin
@@ -348,6 +247,7 @@ bool ServerStandin::start(std::string* err) {
   if (m.isRunning) return fail("already running");
   if (!validKey(m.options.signKey)) return fail("the signing key must be 21 ASCII characters");
   if (!m.options.stateFile.empty()) {
+    removeStateLeftovers(m.options.stateFile);
     std::error_code ec;
     if (fs::exists(m.options.stateFile, ec)) {
       std::string why;
@@ -364,69 +264,15 @@ bool ServerStandin::start(std::string* err) {
       m.state = std::move(loaded);
     }
   }
-  if (!m.options.tlsCert.empty() || !m.options.tlsKey.empty()) {
-    auto ssl =
-        std::make_unique<httplib::SSLServer>(m.options.tlsCert.c_str(), m.options.tlsKey.c_str());
-    if (!ssl->is_valid()) return fail("cannot load the TLS certificate or key");
-    m.server = std::move(ssl);
-  } else {
-    m.server = std::make_unique<httplib::Server>();
-  }
-  httplib::Server& s = *m.server;
-  s.set_payload_max_length(kMaxBody);
-  s.set_keep_alive_max_count(1000000);
-  // An idle kept-alive connection holds stop() back until it times out: keep that short.
-  s.set_keep_alive_timeout(1);
-  s.set_tcp_nodelay(true);
-  // A kept-alive connection holds a worker until it closes: room for many clients.
-  s.new_task_queue = [] { return new httplib::ThreadPool(32); };
-  Impl* self = impl_.get();
-  auto handler = [self](const httplib::Request& req, httplib::Response& res) {
-    try {
-      self->handle(req, res);
-    } catch (const std::exception& e) {
-      engine::logError(std::string("charmaker-server: a request failed: ") + e.what());
-      res.status = 500;
-    }
-  };
-  s.Get(".*", handler);
-  s.Post(".*", handler);
-  {
-    std::lock_guard<std::mutex> lock(m.mutex);
-    m.stopping = false;
-  }
-  int port = m.options.port == 0
-                 ? s.bind_to_any_port(m.options.bindAddress)
-                 : (s.bind_to_port(m.options.bindAddress, m.options.port) ? m.options.port : -1);
-  if (port <= 0) {
-    m.server.reset();
-    return fail("cannot listen on " + m.options.bindAddress + ":" + std::to_string(m.options.port));
-  }
-  m.boundPort = port;
+  if (!m.startTransport(err)) return false;
   m.isRunning = true;
-  m.listenEnded = false;
-  m.thread = std::thread([self] {
-    self->server->listen_after_bind();
-    self->listenEnded = true;
-  });
-  // The library's stop() does nothing before its loop runs: wait until it does, so a
-  // stop() right after start() always ends the loop.
-  while (!s.is_running() && !m.listenEnded)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
 void ServerStandin::stop() {
   Impl& m = *impl_;
   if (!m.isRunning) return;
-  {
-    std::lock_guard<std::mutex> lock(m.mutex);
-    m.stopping = true;
-  }
-  m.wake.notify_all();
-  m.server->stop();
-  if (m.thread.joinable()) m.thread.join();
-  m.server.reset();
+  m.stopTransport();
   m.isRunning = false;
   std::lock_guard<std::mutex> lock(m.mutex);
   std::string err;

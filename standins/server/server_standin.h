@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in for the publisher's game server: an HTTP(S) server on loopback (cpp-httplib)
+// Stand-in for the publisher's game server: an HTTP(S) server on loopback (libmicrohttpd)
 // that speaks the framework's signed protocol. It routes on the Host header (the
 // framework's host kinds "api.N.D", "member.N.D", "N.D", "<server code>.N.D" and the SDK
 // host), the path and the `act` query field; checks every request's `sign`; answers
@@ -27,7 +27,7 @@
 // "getpmhist", "getmatch"; static files are "static"; anything else is "unknown" (404).
 //
 // Thread safety: every method may be called from any thread while the server runs;
-// requests are served on the library's worker threads.
+// requests are served on the library's event-driven worker threads.
 #include <cstdint>
 #include <filesystem>
 #include <map>

@@ -82,8 +82,9 @@ Check StartAndCheck(const e2e::TempDir& dir, const std::string& data) {
   const e2e::RunResult run =
       e2e::runGame({"--headless", "--data-dir", data, "--script", dir.file("check.txt")});
   if (run.status != 0) c.problems.push_back("the start failed: " + run.output);
-  for (const char* damaged :
-       {"读取进度记录失败", "进度记录已从上一份记录", "上一份进度记录也无法使用"})
+  for (const char* damaged : {"could not read the progress record",
+                              "progress record restored from the previous generation",
+                              "the previous generation cannot be used either"})
     if (run.output.find(damaged) != std::string::npos)
       c.problems.push_back("the progress record did not read: " + run.output);
   auto record = engine::readFile(data + "/data.txt");

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "data/player/PlayerManager.h"
+#include "engine/codec/base64.h"
+#include "engine/codec/png.h"
 #include "engine/codec/record.h"
 #include "player_fixture.h"
 
@@ -39,71 +41,87 @@ class PlayerReliabilityTest : public PlayerFolderTest {
   }
 };
 
-// What a start restored, to compare generations by.
+// What a start restored, to compare generations by: the purchases, the unlocks, the
+// counters and the current save with its thumbnail.
 struct Restored {
   int isVip;
-  double saveNum;
+  int rererPackLock;
   std::size_t locks;
-  bool hasSave;
+  int tabLock;
+  int bundleAdverts;
+  int randomOutfits;
+  double saveNum;
+  std::string thumbnail;
   bool operator==(const Restored&) const = default;
 };
 Restored Of(const PlayerManager& pm) {
-  return {pm.isVip, pm.saveNum, pm.curPartAllLockDic.size(), pm.curSave != nullptr};
+  return {pm.isVip,
+          pm.shopDataDic.at(CharcterType::Rerer).isLock,
+          pm.curPartAllLockDic.size(),
+          pm.tabLockDic.at(CharcterType::Ridad).at(PartSpriteType::眼罩).lockType,
+          pm.shopPartLockDataDic.at(2).advTime,
+          pm.rangeTime,
+          pm.saveNum,
+          pm.curSave ? pm.curSave->charcterSpriteStr : std::string()};
 }
 
-TEST_F(PlayerReliabilityTest, OneDamagedByteLoadsTheLastGoodGenerationOrAConsistentRecord) {
+// A thumbnail-sized picture with detail (it does not compress away), as Base64 PNG.
+std::string Thumbnail() {
+  engine::Image image(PlayerManager::kThumbnailWidth, PlayerManager::kThumbnailHeight);
+  std::uint32_t noise = 12345;
+  for (std::uint8_t& b : image.rgba) {
+    noise = noise * 1664525u + 1013904223u;
+    b = static_cast<std::uint8_t>(noise >> 24);
+  }
+  return engine::base64Encode(*engine::encodePng(image, 1));
+}
+
+TEST_F(PlayerReliabilityTest, OneDamagedByteAnywhereIsFoundAndTheLastGoodGenerationLoads) {
   Restored good{};
   Bytes current, previous;
   {
     auto pm = Start();
-    pm->isVip = 1;  // bought: must survive any single damaged byte
-    pm->ChangePartLockData("1.8.14");
+    pm->isVip = 1;                                       // the no-ads purchase
+    pm->shopDataDic.at(CharcterType::Rerer).isLock = 0;  // a bought pack
+    pm->ChangePartLockData("1.8.14");                    // unlocked by an advertisement
     pm->ChangePartsLockData(2);
     pm->curSave = pm->CreateSave(CharcterType::Ridad);
+    pm->ChangeTabLockData(PartSpriteType::眼罩);
+    pm->curSave->charcterSpriteStr = Thumbnail();
     ASSERT_TRUE(pm->CreateSaveFile(pm->curSave));
+    pm->rangeTime = 1;  // a random outfit drawn
     pm->saveNum = 1;
     ASSERT_TRUE(pm->SavePlayerByBin());
     good = Of(*pm);
     pm->saveNum = 2;
+    pm->rangeTime = 2;
     pm->ChangePartLockData("1.19.14");
     ASSERT_TRUE(pm->SavePlayerByBin());
     current = ReadBytes("data.txt");
     previous = ReadBytes("data.txt.prev");
   }
   const Bytes slot = ReadBytes("Name1.txt");
-  ASSERT_GT(current.size(), 200u);
-  int fromPrevious = 0, asDamaged = 0;
+  ASSERT_GT(current.size(), 500'000u);  // the thumbnail is most of it
+  ASSERT_NE(Of(*Start()), good);        // the generations differ
   for (int k = 0; k < 50; ++k) {
     const std::size_t at = k * (current.size() - 1) / 49;
     SCOPED_TRACE("byte " + std::to_string(at));
     Reset();
     Bytes damaged = current;
-    damaged[at] ^= 0x5A;
+    damaged[at] ^= static_cast<std::uint8_t>(1u << (k % 8));
     WriteBytes("data.txt", damaged);
     WriteBytes("data.txt.prev", previous);
     WriteBytes("Name1.txt", slot);
     engine::clearRecentLog();
     auto pm = Start();
-    EXPECT_FALSE(engine::recentLogContains("上一份进度记录也无法使用"));
-    if (engine::recentLogContains("进度记录已从上一份记录")) {
-      ++fromPrevious;
-      EXPECT_EQ(Of(*pm), good);
-      EXPECT_EQ(ReadBytes("data.txt.damaged-1"), damaged);  // kept as it was
-    } else {
-      // The damaged record still read as a consistent one: that state was loaded.
-      ++asDamaged;
-      auto data = engine::decodeRecordFile<PlayerData>(damaged);
-      ASSERT_TRUE(data);
-      EXPECT_EQ(pm->isVip, data->isVip);
-      EXPECT_EQ(pm->saveNum, data->saveNum);
-      EXPECT_EQ(pm->curPartAllLockDic.size(), data->partLockNameList.size());
-    }
-    EXPECT_NE(pm->isVip, 0) << "started from the tables";
+    EXPECT_TRUE(engine::recentLogContains("could not read the progress record"));
+    EXPECT_TRUE(engine::recentLogContains("progress record restored from the previous generation"));
+    EXPECT_EQ(ReadBytes("data.txt.damaged-1"), damaged);  // kept as it was
+    EXPECT_EQ(Of(*pm), good);
+    EXPECT_EQ(pm->GetPartIsLock("1.8.14"), 0);
     EXPECT_EQ(pm->saveList.size(), 1u);
     EXPECT_TRUE(NoTemporaries());
   }
-  EXPECT_GT(fromPrevious, 10);  // both ways are exercised
-  EXPECT_EQ(fromPrevious + asDamaged, 50);
 }
 
 TEST_F(PlayerReliabilityTest, TablesRuleOnlyWhenBothGenerationsAreDamaged) {
@@ -118,14 +136,14 @@ TEST_F(PlayerReliabilityTest, TablesRuleOnlyWhenBothGenerationsAreDamaged) {
   {
     auto pm = Start();
     EXPECT_EQ(pm->isVip, 1);
-    EXPECT_TRUE(engine::recentLogContains("进度记录已从上一份记录"));
+    EXPECT_TRUE(engine::recentLogContains("progress record restored from the previous generation"));
   }
   // The record written after the recovery is good again; damage both now.
   WriteBytes("data.txt", text);
   WriteBytes("data.txt.prev", text);
   engine::clearRecentLog();
   auto pm = Start();
-  EXPECT_TRUE(engine::recentLogContains("上一份进度记录也无法使用"));
+  EXPECT_TRUE(engine::recentLogContains("the previous generation cannot be used either"));
   EXPECT_EQ(pm->isVip, 0);
   EXPECT_EQ(pm->curPartAllLockDic.size(), pm->staticPartAllLockDic.size());
   // A missing current record with a previous one is recovered the same way.
@@ -187,7 +205,7 @@ TEST_F(PlayerReliabilityTest, NonFiniteNumbersAreDamage) {
     }
     engine::clearRecentLog();
     auto pm = Start();
-    EXPECT_TRUE(engine::recentLogContains("进度记录已从上一份记录"));
+    EXPECT_TRUE(engine::recentLogContains("progress record restored from the previous generation"));
     ASSERT_TRUE(pm->curSave);
     for (const auto& m : pm->curSave->modelDataList)
       EXPECT_TRUE(std::isfinite(m->colorH) && std::isfinite(m->v3X));
@@ -239,7 +257,7 @@ TEST_F(PlayerReliabilityTest, FullDiskAndReadOnlyFolderFailEveryWriteAndKeepTheO
     engine::clearFileFaultsForTest();
     EXPECT_EQ(std::filesystem::exists(Path("Name1.txt")), writes);  // a failed delete keeps it
     if (writes) {
-      EXPECT_TRUE(engine::recentLogContains("删除存档 Name1 失败"));
+      EXPECT_TRUE(engine::recentLogContains("could not delete save Name1"));
     }
   }
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -224,22 +226,23 @@ TEST_F(PlayerSavesTest, DamagedProgressRecordIsKeptAsideAndTheTablesRule) {
       {"tab list short", [](PlayerData& d) { d.tabLockDataList.pop_back(); }, noCorruption,
        "尝试访问tabLockDataList的角色5"},
       {"bundle list short", [](PlayerData& d) { d.shopPartsDataList.pop_back(); }, noCorruption,
-       "尝试访问shopPartsDataList的第 5 个元素"},
+       "tried to access element 5 of shopPartsDataList"},
       {"part lock twice",
        [](PlayerData& d) {
          d.partLockNameList = {"1.8.14", "1.8.14"};
          d.partLockTypeList = {4, 4};
        },
-       noCorruption, "尝试访问partLockNameList的第 1 个元素"},
+       noCorruption, "tried to access element 1 of partLockNameList"},
       {"current save inconsistent", [](PlayerData& d) { d.curSave->modelDataTypeList.pop_back(); },
-       noCorruption, "当前存档损坏"},
-      {"truncated", noEdit, [](Bytes& b) { b.resize(b.size() / 2); }, "读取进度记录失败"},
+       noCorruption, "the current save in the progress record is damaged"},
+      {"truncated", noEdit, [](Bytes& b) { b.resize(b.size() / 2); },
+       "could not read the progress record"},
       {"text file", noEdit,
        [](Bytes& b) {
          const std::string text = "just some notes\n";
          b.assign(text.begin(), text.end());
        },
-       "读取进度记录失败"},
+       "could not read the progress record"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,7 +272,7 @@ TEST_F(PlayerSavesTest, DamagedProgressRecordIsKeptAsideAndTheTablesRule) {
     EXPECT_TRUE(ReadRecord(ReadBytes("data.txt")).partLockListFilled);
     engine::clearRecentLog();
     EXPECT_EQ(Start()->curPartAllLockDic.size(), 794u);
-    EXPECT_FALSE(engine::recentLogContains("进度记录"));
+    EXPECT_FALSE(engine::recentLogContains("progress record"));
     EXPECT_EQ(Files(),
               (std::vector<std::string>{"data.txt", "data.txt.damaged-1", "data.txt.prev"}));
   }
@@ -354,6 +357,193 @@ TEST_F(PlayerSavesTest, SlotScanKeepsOnlySaves) {
   EXPECT_EQ(restarted->saveList.size(), 2u);
 }
 
+std::uint32_t VersionOf(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < engine::kRecordHeaderSize) return 0;
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i)
+    v |= static_cast<std::uint32_t>(bytes[engine::kRecordMagic.size() + i]) << (8 * i);
+  return v;
+}
+
+TEST_F(PlayerSavesTest, EverySingleBitFlipOfASlotFileIsFound) {
+  auto pm = Start();
+  auto save = pm->CreateSave(CharcterType::Zaza);
+  save->bigStr = "a few words";
+  ASSERT_TRUE(pm->CreateSaveFile(save));
+  const std::vector<std::uint8_t> good = ReadBytes("Name1.txt");
+  ASSERT_EQ(VersionOf(good), engine::kRecordVersion);
+  ASSERT_TRUE(engine::decodeRecordFile<Save>(good));
+  int missed = 0, notDamage = 0;
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    for (int bit = 0; bit < 8; ++bit) {
+      std::vector<std::uint8_t> bad = good;
+      bad[at] ^= static_cast<std::uint8_t>(1u << bit);
+      if (engine::decodeRecordFile<Save>(bad)) ++missed;
+      // The magic and the version are the header's own checks; every other flip is
+      // found by the digest.
+      if (at >= engine::kRecordHeaderSize && !engine::recordFileDamaged(bad)) ++notDamage;
+    }
+  }
+  EXPECT_EQ(missed, 0) << "of " << good.size() * 8 << " flips";
+  EXPECT_EQ(notDamage, 0);
+}
+
+TEST_F(PlayerSavesTest, DamagedSlotFileIsSetAsideAndTheOtherSavesStayListed) {
+  {
+    auto pm = Start();
+    for (auto character : {CharcterType::Ridad, CharcterType::Zodo, CharcterType::Zaza}) {
+      auto save = pm->CreateSave(character);
+      save->charcterSpriteStr = Thumbnail(16, 16);
+      ASSERT_TRUE(pm->CreateSaveFile(save));
+    }
+  }
+  const auto one = ReadBytes("Name1.txt"), three = ReadBytes("Name3.txt");
+  std::vector<std::uint8_t> damaged = ReadBytes("Name2.txt");
+  damaged[damaged.size() / 2] ^= 0x10;
+  WriteBytes("Name2.txt", damaged);
+  WriteBytes("copy.txt", damaged);  // damaged, but not a slot file: skipped, left alone
+  engine::clearRecentLog();
+
+  auto pm = Start();
+  std::vector<std::string> listed;
+  for (const auto& s : pm->saveList) listed.push_back(s->pathName);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"Name1", "Name3"}));
+  EXPECT_TRUE(engine::recentLogContains("Name2.txt is damaged"));
+  EXPECT_TRUE(engine::recentLogContains("kept as " + Path("Name2.txt.damaged-1")));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"Name1.txt", "Name2.txt.damaged-1", "Name3.txt",
+                                               "copy.txt", "data.txt"}));
+  EXPECT_EQ(ReadBytes("Name2.txt.damaged-1"), damaged);
+  EXPECT_EQ(ReadBytes("Name1.txt"), one);
+  EXPECT_EQ(ReadBytes("Name3.txt"), three);
+
+  // The number is free again; a second damaged file of that number is kept beside the first.
+  auto fresh = pm->CreateSave(CharcterType::Vevedu);
+  ASSERT_TRUE(pm->CreateSaveFile(fresh));
+  EXPECT_EQ(fresh->pathName, "Name2");
+  WriteBytes("Name2.txt", damaged);
+  // When it cannot be set aside it stays where it is, unlisted.
+  engine::setFileFaultForTest(engine::FileFault::Rename, EROFS);
+  engine::clearRecentLog();
+  pm->LoadAllSave();
+  engine::clearFileFaultsForTest();
+  EXPECT_EQ(pm->saveList.size(), 2u);
+  EXPECT_TRUE(engine::recentLogContains("could not be set aside"));
+  EXPECT_EQ(ReadBytes("Name2.txt"), damaged);
+  pm->LoadAllSave();
+  EXPECT_EQ(pm->saveList.size(), 2u);
+  EXPECT_EQ(ReadBytes("Name2.txt.damaged-2"), damaged);
+  EXPECT_EQ(ReadBytes("Name2.txt.damaged-1"), damaged);
+}
+
+// The fixture was written by the writer of record format version 1, before files carried
+// a digest: a start after a purchase of no-ads and of the Rerer pack, parts 1.8.14 and
+// 1.19.14 and Ridad's tab 19 unlocked, one advertisement for bundle 2, three random
+// outfits, the current save "Name1" (edited nose, an 8 x 8 thumbnail, bubble texts) and a
+// second save "Name2".
+TEST_F(PlayerSavesTest, VersionOneFilesLoadEveryFieldAndAreRewrittenAsVersionTwo) {
+  const std::filesystem::path fixture =
+      std::filesystem::path(CHARMAKER_SOURCE_DIR) / "tests/data/fixtures/record-v1";
+  for (const char* name : {"data.txt", "Name1.txt", "Name2.txt"}) {
+    std::filesystem::copy_file(fixture / name, dir_ / name);
+    ASSERT_EQ(VersionOf(ReadBytes(name)), 1u) << name;
+  }
+  const auto v1Record = ReadBytes("data.txt");
+  const auto check = [](const PlayerManager& pm) {
+    EXPECT_EQ(pm.isVip, 1);
+    EXPECT_EQ(pm.shopDataDic.at(CharcterType::Rerer).isLock, 0);
+    EXPECT_EQ(pm.GetPartIsLock("1.8.14"), 0);
+    EXPECT_EQ(pm.GetPartIsLock("1.19.14"), 0);
+    EXPECT_EQ(pm.curPartAllLockDic.size(), pm.staticPartAllLockDic.size() - 2);
+    const auto& ridad = pm.tabLockDic.at(CharcterType::Ridad);
+    EXPECT_EQ(ridad.at(static_cast<Slot>(19)).lockType, 0);
+    EXPECT_EQ(ridad.at(static_cast<Slot>(8)).lockType, 1);
+    EXPECT_EQ(pm.shopPartLockDataDic.at(2).advTime, 1);
+    EXPECT_EQ(pm.rangeTime, 3);
+    EXPECT_EQ(Bits(pm.gameTime), Bits(123.25f));
+    EXPECT_EQ(pm.saveNum, 2.0);
+    EXPECT_EQ(pm.adid, "ad-实验");
+    EXPECT_FALSE(pm.isOrganic);
+    EXPECT_EQ(pm.chanel, "渠道");
+    EXPECT_FALSE(pm.playEffectMusic);
+    EXPECT_TRUE(pm.playBGMusic);
+    EXPECT_TRUE(pm.isAppReviewed);
+    EXPECT_EQ(pm.changePart, -3);
+
+    ASSERT_NE(pm.curSave, nullptr);
+    const Save& cur = *pm.curSave;
+    EXPECT_EQ(cur.name, "我的角色");
+    EXPECT_EQ(cur.pathName, "Name1");
+    EXPECT_EQ(cur.charcter, 1);
+    EXPECT_EQ(cur.smallStr, "你好");
+    EXPECT_EQ(cur.bigStr, "Big words");
+    const auto png = engine::decodePng(*engine::base64Decode(cur.charcterSpriteStr));
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->width, 8);
+    const std::uint8_t* p = png->pixel(3, 5);
+    EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{96, 160, 96, 255}));
+    // Every record is the default one of its slot but the edited nose.
+    const auto defaults = pm.NormalToNewCharcter(CharcterType::Ridad);
+    EXPECT_EQ(cur.modelDataTypeList, defaults->modelDataTypeList);
+    ASSERT_EQ(cur.modelDataList.size(), defaults->modelDataList.size());
+    for (std::size_t i = 0; i < cur.modelDataList.size(); ++i) {
+      if (cur.modelDataTypeList[i] == PartSpriteTypeName(Slot::鼻子)) continue;
+      ExpectSameRecord(*cur.modelDataList[i], *defaults->modelDataList[i]);
+    }
+    ModelData nose;
+    nose.v3X = 0.5f;
+    nose.v3Y = -0.0f;
+    nose.rotationZ = -12.5f;
+    nose.colorH = 0.25f;
+    nose.colorS = 0.5f;
+    nose.colorV = 0.75f;
+    nose.spriteName = pm.GetResourceIDStructByIndex(CharcterType::Ridad, Slot::鼻子, 2).modelID;
+    nose.spriteIndex = 2;
+    nose.isClose = 0;
+    nose.normalV3X = 3.5f;
+    nose.normalV3Y = -2.0f;
+    nose.rotationY = 180;
+    ASSERT_FALSE(nose.spriteName.empty());
+    ExpectSameRecord(*pm.modelDataDic.at(Slot::鼻子), nose);
+
+    // The slot files: the current save as it was saved, and a second default one.
+    ASSERT_EQ(pm.saveList.size(), 2u);
+    std::vector<PlayerManager::SavePtr> saves = pm.saveList;
+    std::sort(saves.begin(), saves.end(),
+              [](const auto& a, const auto& b) { return a->pathName < b->pathName; });
+    ExpectSameSave(*saves[0], cur);
+    EXPECT_EQ(saves[1]->pathName, "Name2");
+    EXPECT_EQ(saves[1]->name, "Name2");
+    EXPECT_EQ(saves[1]->charcter, 2);
+  };
+  engine::clearRecentLog();
+  auto pm = Start();
+  check(*pm);
+  for (const auto& m : engine::recentLog()) EXPECT_EQ(m.type, engine::LogType::Log) << m.text;
+  EXPECT_EQ(Files(), (std::vector<std::string>{"Name1.txt", "Name2.txt", "data.txt"}));
+
+  // The next writes are of the newest version; the good version-1 record becomes the
+  // previous generation as it was.
+  ASSERT_TRUE(pm->SavePlayerByBin());
+  for (const auto& save : pm->saveList) ASSERT_TRUE(pm->SaveFile(save));
+  EXPECT_EQ(ReadBytes("data.txt.prev"), v1Record);
+  for (const char* name : {"data.txt", "Name1.txt", "Name2.txt"})
+    EXPECT_EQ(VersionOf(ReadBytes(name)), 2u) << name;
+  check(*Start());
+  std::filesystem::remove(Path("data.txt"));
+  check(*Start());  // from the version-1 previous generation
+
+  // A build that reads version 1 only cannot read them, and says so: not damage.
+  for (const char* name : {"data.txt", "Name1.txt"}) {
+    SCOPED_TRACE(name);
+    std::string err;
+    EXPECT_FALSE(engine::decodeRecordFile<PlayerData>(ReadBytes(name), &err, 1));
+    EXPECT_NE(err.find("newer version"), std::string::npos) << err;
+    EXPECT_EQ(err.find("damaged"), std::string::npos) << err;
+    EXPECT_FALSE(engine::recordFileDamaged(ReadBytes(name), 1));
+  }
+}
+
 TEST_F(PlayerSavesTest, LoadSaveFileFallsBackToTheSaveInMemory) {
   auto pm = Start();
   auto save = pm->CreateSave(CharcterType::Ridad);
@@ -381,9 +571,9 @@ TEST_F(PlayerSavesTest, FailedWritesLeaveTheOldFileAndReportFailure) {
     pm->isVip = 1;
     engine::clearRecentLog();
     EXPECT_FALSE(pm->SaveFile(save));
-    EXPECT_TRUE(engine::recentLogContains("保存存档 Name1 失败"));
+    EXPECT_TRUE(engine::recentLogContains("could not write save Name1"));
     EXPECT_FALSE(pm->SavePlayerByBin());
-    EXPECT_TRUE(engine::recentLogContains("保存进度记录失败"));
+    EXPECT_TRUE(engine::recentLogContains("could not write the progress record"));
     auto next = pm->CreateSave(CharcterType::Ridad);
     EXPECT_FALSE(pm->CreateSaveFile(next));
     engine::setAtomicWriteFailPointForTest(engine::AtomicWriteFailPoint::None);

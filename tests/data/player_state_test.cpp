@@ -126,7 +126,7 @@ TEST_F(PlayerStateTest, PositionalLookupsTakeTheFirstEntryOutsideTheRange) {
   // An empty map has no first entry: logged, default value, no crash.
   PlayerManager::LockValueDic empty;
   EXPECT_EQ(PlayerManager::GetDicValueByKey(empty, 0), "");
-  EXPECT_TRUE(engine::recentLogContains("字典为空"));
+  EXPECT_TRUE(engine::recentLogContains("the map is empty"));
 }
 
 TEST_F(PlayerStateTest, TablesBuildPacksTabsBundlesAndLocks) {

@@ -51,8 +51,8 @@ class EditorGame : public ::testing::Test, public test_support::HeadlessGame {
     std::string err;
     ASSERT_TRUE(LoadMain(1080, 1920, err)) << err;
     player = facade->m_PlayerManager;
-    model = facade->GetPanel<ModelPanel>("ModelPanel");
-    chose = facade->GetPanel<ChosePanel>("ChosePanel");
+    model = facade->GetPanel<ModelPanel>();
+    chose = facade->GetPanel<ChosePanel>();
     ASSERT_NE(model, nullptr);
     ASSERT_NE(chose, nullptr);
     Frames(2);

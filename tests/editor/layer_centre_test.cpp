@@ -134,14 +134,14 @@ TEST_F(LayerCentreTest, RebuildAndCaptureTurnTheLayerInPlace) {
   // The photo capture draws the same layer in its own 1080 x 1920 target.
   engine::Canvas* canvas = ModelCanvas();
   Layer(slot)->Hide();
-  const engine::Image empty = CameraCapture::RenderTarget(canvas);
+  const engine::Image empty = CameraCapture::RenderUncropped(canvas);
   Layer(slot)->Show();
   Layer(slot)->SetRotationY(0);
   Layer(slot)->SetRotationZ(0);
-  const Centroid flat = DifferenceCentroid(CameraCapture::RenderTarget(canvas), empty);
+  const Centroid flat = DifferenceCentroid(CameraCapture::RenderUncropped(canvas), empty);
   ASSERT_GT(flat.weight, 0);
   Layer(slot)->SetRotationZ(90);
-  EXPECT_LT(Distance(flat, DifferenceCentroid(CameraCapture::RenderTarget(canvas), empty)), 2.0);
+  EXPECT_LT(Distance(flat, DifferenceCentroid(CameraCapture::RenderUncropped(canvas), empty)), 2.0);
   EXPECT_LT(Distance(flat, base), 2.0);
 }
 

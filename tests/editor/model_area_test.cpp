@@ -41,7 +41,7 @@ TEST_F(ModelAreaTest, TheClipsOfBackgroundsAndLayersAreTheCropWindow) {
       EXPECT_EQ(alpha(kRight + 1, y), 0) << y;
     }
     // The photo's last row is the background, not the black behind it.
-    const engine::Image photo = CameraCapture::Crop(CameraCapture::RenderTarget(canvas));
+    const engine::Image photo = CameraCapture::Crop(CameraCapture::RenderUncropped(canvas));
     ASSERT_EQ(photo.height, CameraCapture::kCropHeight);
     for (int x = 0; x < photo.width; x += 29) {
       const std::uint8_t* last = photo.pixel(x, photo.height - 1);

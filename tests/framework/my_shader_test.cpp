@@ -9,40 +9,20 @@
 #include "engine/render/shader.h"
 #include "framework/MyShader.h"
 #include "tests/engine/ui/gfx_fixture.h"
+#include "tests/support/picture_fixture.h"
 
 namespace {
 
 using namespace engine;
 using namespace gfxtest;
 
-// A 40 x 20 screen with one image filling [0, 40] x [0, 20] at scale 1 (pixel copies).
-class MyShaderFixture : public ::testing::Test {
+// The shared picture scene with the game's shader registered.
+class MyShaderFixture : public test_support::PictureFixture {
  protected:
   void SetUp() override {
     registerMyShader();
-    scene.setScreenSize(40, 20);
-    SceneObject* root = scene.createUIObject("Canvas");
-    root->addComponent<Canvas>();
-    // A picture with varied colours and alphas (premultiplied).
-    Image pic(40, 20);
-    for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 40; ++x) {
-        std::uint8_t* p = pic.pixel(x, y);
-        const int a = 128 + (x * 127) / 39;
-        p[3] = static_cast<std::uint8_t>(a);
-        p[0] = static_cast<std::uint8_t>((x * 6 % 256) * a / 255);
-        p[1] = static_cast<std::uint8_t>((y * 12 % 256) * a / 255);
-        p[2] = static_cast<std::uint8_t>(((x + y) * 5 % 256) * a / 255);
-      }
-    image = addImage(place(scene, root, "Pic", 0, 0, 40, 20), Sprite::fromImage("pic", pic));
+    PictureFixture::SetUp();
   }
-  Image render() {
-    Image out;
-    renderScene(scene, out);
-    return out;
-  }
-  Scene scene;
-  UIImage* image = nullptr;
 };
 
 TEST_F(MyShaderFixture, NeutralMaterialLeavesPixelsIdentical) {

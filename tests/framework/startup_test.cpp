@@ -7,10 +7,32 @@
 #include <string>
 #include <vector>
 
+#include "editor/ChosePanel.h"
+#include "editor/ModelPanel.h"
 #include "engine/core/registry.h"
 #include "framework/panels/BasePanel.h"
+#include "framework/panels/UILoding.h"
+#include "framework/panels/UINoNetwork.h"
 #include "framework/shell/MainSceneState.h"
 #include "framework/shell/SetCameraAndCanvas.h"
+#include "menus/UIADV.h"
+#include "menus/UIAchievement.h"
+#include "menus/UIArchive.h"
+#include "menus/UIArchiveChange.h"
+#include "menus/UICapture.h"
+#include "menus/UICollection.h"
+#include "menus/UICreate.h"
+#include "menus/UINoADV.h"
+#include "menus/UIPanel.h"
+#include "menus/UIPoints.h"
+#include "menus/UIPrice.h"
+#include "menus/UIRangeTips.h"
+#include "menus/UIRate.h"
+#include "menus/UISave.h"
+#include "menus/UISetting.h"
+#include "menus/UIShop.h"
+#include "menus/UIText.h"
+#include "menus/UIUnlock.h"
 #include "startup_fixture.h"
 
 namespace startup_test {
@@ -137,6 +159,27 @@ TEST_F(GameBoot, PanelsSitOnTheirCanvases) {
   EXPECT_EQ(scene->findAnywhere("UIOpen"), nullptr);
   EXPECT_FALSE(scene->multiTouchEnabled());
   EXPECT_EQ(gm->eventSystem, scene->find("EventSystem"));
+}
+
+// The registered names of the panels that GetPanel<T>() finds by their class, in the
+// order of the classes given.
+template <class... Panels>
+std::vector<std::string> FoundByClass(const UIFacade& facade) {
+  std::vector<std::string> names;
+  ((facade.GetPanel<Panels>() ? names.push_back(Panels::kPanelName) : void()), ...);
+  return names;
+}
+
+TEST_F(GameBoot, EveryPanelIsFoundByItsClass) {
+  Boot();
+  const std::vector<std::string> found =
+      FoundByClass<UIPanel, ModelPanel, ChosePanel, UISave, UINoADV, UIADV, UINoNetwork, UIPoints,
+                   UISetting, UIRate, UIShop, UIPrice, UICapture, UIText, UIArchive, UICreate,
+                   UIUnlock, UIArchiveChange, UICollection, UIAchievement, UIRangeTips, UILoding>(
+          *facade);
+  std::vector<std::string> registered;
+  for (auto& row : MainSceneState::Panels()) registered.push_back(row.name);
+  EXPECT_EQ(found, registered);
 }
 
 TEST_F(GameBoot, QueuedActionsRunOnePerFrameOldestFirst) {

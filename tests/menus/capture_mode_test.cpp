@@ -16,7 +16,7 @@ class PhotoMode : public MenusGame {
     MenusGame::SetUp();
     Boot();
     CreateCharacter(1);
-    capture = Panel<UICapture>("UICapture");
+    capture = Panel<UICapture>();
     ASSERT_NE(capture, nullptr);
   }
 

@@ -25,8 +25,8 @@ class Collection : public MenusGame {
     MenusGame::SetUp();
     Boot();
     CreateCharacter(1);
-    collection = Panel<UICollection>("UICollection");
-    achievement = Panel<UIAchievement>("UIAchievement");
+    collection = Panel<UICollection>();
+    achievement = Panel<UIAchievement>();
     ASSERT_NE(collection, nullptr);
     ASSERT_NE(achievement, nullptr);
   }

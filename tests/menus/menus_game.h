@@ -52,14 +52,14 @@ class MenusGame : public ::testing::Test, protected test_support::HeadlessGame {
   }
 
   template <class T>
-  T* Panel(const std::string& name) const {
-    return facade->GetPanel<T>(name);
+  T* Panel() const {
+    return facade->GetPanel<T>();
   }
   engine::SceneObject* Find(const std::string& path) const { return scene->find(path); }
 
   // A creation of the character as a tap in the picker makes it, loading cover and all.
   void CreateCharacter(int character) {
-    auto* create = Panel<UICreate>("UICreate");
+    auto* create = Panel<UICreate>();
     ASSERT_NE(create, nullptr);
     create->Create(character);
     Seconds(1.0f);

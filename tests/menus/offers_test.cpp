@@ -19,7 +19,7 @@ class Points : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     Boot();
-    points = facade->GetPanel<UIPoints>("UIPoints");
+    points = facade->GetPanel<UIPoints>();
     ASSERT_NE(points, nullptr);
     points->EnterPanel();
     ASSERT_TRUE(Active("UICanvas/UIPoints"));

@@ -2,7 +2,10 @@
 // saved-creations list and the detail dialog's load, rename and delete.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <set>
 
 #include "engine/codec/base64.h"
 #include "engine/codec/file_io.h"
@@ -42,8 +45,8 @@ std::string JavaText(const engine::bridge::JavaValue& v) {
 
 class Slots : public MenusGame {
  protected:
-  UIArchive* Archive() { return Panel<UIArchive>("UIArchive"); }
-  UIArchiveChange* Change() { return Panel<UIArchiveChange>("UIArchiveChange"); }
+  UIArchive* Archive() { return Panel<UIArchive>(); }
+  UIArchiveChange* Change() { return Panel<UIArchiveChange>(); }
   std::vector<ArchiveItemController*> Items() {
     std::vector<ArchiveItemController*> out;
     for (auto* child : Archive()->saveContent->children())
@@ -59,6 +62,41 @@ class Slots : public MenusGame {
     Frames(1);
     ASSERT_TRUE(Change()->object()->activeSelf());
     Change()->btn_SetName->setText(typed);
+  }
+  // Writes `count` saves into the data folder before the start, save i with the
+  // thumbnail paint(i).
+  void WriteSaves(int count, const std::function<engine::Image(int)>& paint) {
+    PlayerManager writer((dir / "data").string());
+    for (int i = 0; i < count; ++i) {
+      auto save = writer.CreateSave(CharcterType::Ridad);
+      const auto png = engine::encodePng(paint(i));
+      ASSERT_TRUE(png);
+      save->charcterSpriteStr = engine::base64Encode(std::span<const std::uint8_t>(*png));
+      ASSERT_TRUE(writer.CreateSaveFile(save));
+    }
+  }
+  // Opens the list and steps frames until it shows (after any interstitial); false when
+  // it does not.
+  bool OpenList() {
+    Archive()->EnterPanel();
+    for (int i = 0; i < 600 && !Archive()->object()->activeSelf(); ++i) Frames(1);
+    return Archive()->object()->activeSelf();
+  }
+  // The pixels of the frame under the object's rectangle (within the frame).
+  static engine::Image Under(const engine::Image& frame, const engine::SceneObject* o) {
+    engine::Vec3 c[4];
+    o->worldCorners(c);
+    auto within = [](float v, int most) {
+      return static_cast<int>(std::clamp(std::lround(v), 0L, long{most}));
+    };
+    const int x0 = within(c[0].x, frame.width), x1 = within(c[2].x, frame.width);
+    const int top = frame.height - within(c[2].y, frame.height);
+    const int bottom = frame.height - within(c[0].y, frame.height);
+    engine::Image out(std::max(0, x1 - x0), std::max(0, bottom - top));
+    for (int y = 0; y < out.height; ++y)
+      for (int x = 0; x < out.width; ++x)
+        std::copy_n(frame.pixel(x0 + x, top + y), 4, out.pixel(x, y));
+    return out;
   }
   // A fresh store over the same folder: what the files hold.
   std::string NameInFile(const std::string& pathName) {
@@ -132,23 +170,16 @@ TEST_F(Slots, CreationsAreListedInOrderWithDecodableThumbnails) {
 TEST_F(Slots, ListThumbnailsDecodeWhenDrawnAtTheirSizeAndGoWhenOffScreen) {
   // Saves written before the start, each with a thumbnail of one flat colour.
   constexpr int kSaves = 24;
-  {
-    PlayerManager writer((dir / "data").string());
-    for (int i = 0; i < kSaves; ++i) {
-      engine::Image picture(PlayerManager::kThumbnailWidth, PlayerManager::kThumbnailHeight);
-      for (std::size_t k = 0; k < picture.rgba.size(); k += 4) {
-        picture.rgba[k] = static_cast<std::uint8_t>(10 * i);
-        picture.rgba[k + 1] = 200;
-        picture.rgba[k + 2] = 90;
-        picture.rgba[k + 3] = 255;
-      }
-      auto save = writer.CreateSave(CharcterType::Ridad);
-      const auto png = engine::encodePng(picture);
-      ASSERT_TRUE(png);
-      save->charcterSpriteStr = engine::base64Encode(std::span<const std::uint8_t>(*png));
-      ASSERT_TRUE(writer.CreateSaveFile(save));
+  WriteSaves(kSaves, [](int i) {
+    engine::Image picture(PlayerManager::kThumbnailWidth, PlayerManager::kThumbnailHeight);
+    for (std::size_t k = 0; k < picture.rgba.size(); k += 4) {
+      picture.rgba[k] = static_cast<std::uint8_t>(10 * i);
+      picture.rgba[k + 1] = 200;
+      picture.rgba[k + 2] = 90;
+      picture.rgba[k + 3] = 255;
     }
-  }
+    return picture;
+  });
   Boot();
   auto items = Items();
   ASSERT_EQ(items.size(), static_cast<std::size_t>(kSaves));  // one item per save, at start
@@ -202,12 +233,87 @@ TEST_F(Slots, ListThumbnailsDecodeWhenDrawnAtTheirSizeAndGoWhenOffScreen) {
   EXPECT_EQ(decoded(), 0);
 }
 
+// A thumbnail with detail: stripes a few pixels wide, in colours of their own per save.
+engine::Image StripedPicture(int save) {
+  engine::Image picture(PlayerManager::kThumbnailWidth, PlayerManager::kThumbnailHeight);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      std::uint8_t* p = picture.pixel(x, y);
+      const int stripe = (x / 12 + y / 40) % 3;
+      p[0] = static_cast<std::uint8_t>(stripe == 0 ? 230 : 30 + 20 * save);
+      p[1] = static_cast<std::uint8_t>(stripe == 1 ? 220 : 40);
+      p[2] = static_cast<std::uint8_t>(x * 255 / picture.width);
+      p[3] = 255;
+    }
+  return picture;
+}
+
+std::size_t DistinctColours(const engine::Image& img) {
+  std::set<std::uint32_t> seen;
+  for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4)
+    seen.insert(static_cast<std::uint32_t>(img.rgba[i]) << 16 | img.rgba[i + 1] << 8 |
+                img.rgba[i + 2]);
+  return seen.size();
+}
+
+// The opening animation scales the dialog up from nothing; a frame drawn while it is
+// small must not leave the list with pictures decoded at that size.
+TEST_F(Slots, ListPicturesAreTheSameWhetherOrNotAFrameWasDrawnDuringTheOpening) {
+  WriteSaves(2, StripedPicture);
+  auto pictures = [&](bool drawWhileOpening) {
+    std::vector<engine::Image> out;
+    Boot();
+    EXPECT_TRUE(OpenList());
+    Frames(1);  // the items' first frame in the small dialog
+    EXPECT_LT(Find("UICanvas/UIArchive/BG")->localScale().x, 0.5f) << "not opening any more";
+    engine::Image frame;
+    if (drawWhileOpening) engine::renderScene(*scene, frame);
+    Seconds(1);
+    engine::renderScene(*scene, frame);
+    for (auto* item : Items()) out.push_back(Under(frame, item->img_Character->object()));
+    CloseScene();
+    return out;
+  };
+  const auto plain = pictures(false);
+  const auto drawnEarly = pictures(true);
+  ASSERT_EQ(plain.size(), 2u);
+  ASSERT_EQ(drawnEarly.size(), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(plain[i].width, 200);
+    EXPECT_GT(DistinctColours(plain[i]), 100u) << "the picture's detail is gone";
+    EXPECT_TRUE(drawnEarly[i] == plain[i]);
+  }
+}
+
+TEST_F(Slots, AListPictureDrawnLargerThanItWasDecodedIsDecodedAgain) {
+  WriteSaves(1, StripedPicture);
+  Boot();
+  ASSERT_TRUE(OpenList());
+  Seconds(1);
+  engine::Image frame;
+  engine::renderScene(*scene, frame);
+  auto* item = Items().at(0);
+  ASSERT_TRUE(item->ThumbnailDecoded());
+  const int before = item->img_Character->sprite->texture->width();
+  // A window twice as large: the canvas scales everything up two times.
+  scene->setScreenSize(2160, 3840);
+  Frames(2);
+  engine::Image large;  // rendered at the new size
+  engine::renderScene(*scene, large);
+  ASSERT_TRUE(item->ThumbnailDecoded());
+  EXPECT_NEAR(item->img_Character->sprite->texture->width(), 2 * before, 2);
+  engine::Vec3 c[4];
+  item->img_Character->object()->worldCorners(c);
+  EXPECT_NEAR(item->img_Character->sprite->texture->width(), c[3].x - c[0].x, 1.0);
+}
+
 TEST_F(Slots, ConfirmedSaveReplacesTheItemOfItsSlotAndCountsTheSave) {
   Boot();
   CreateCharacter(1);
   player->isAppReviewed = true;
   sdk->clearJournal();
-  auto* save = Panel<UISave>("UISave");
+  auto* save = Panel<UISave>();
   save->EnterPanel();
   Seconds(2.5f);
   ASSERT_TRUE(save->object()->activeSelf());
@@ -291,7 +397,7 @@ TEST_F(FailingSlots, AFailedSaveSaysSoCountsNothingAndAsksForNoRating) {
   Boot();
   CreateCharacter(1);
   const std::string thumbnail = player->curSave->charcterSpriteStr;
-  auto* save = Panel<UISave>("UISave");
+  auto* save = Panel<UISave>();
   save->EnterPanel();
   Seconds(2.5f);
   ASSERT_TRUE(save->object()->activeSelf());

@@ -22,7 +22,7 @@ class Store : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     Boot();
-    shop = facade->GetPanel<UIShop>("UIShop");
+    shop = facade->GetPanel<UIShop>();
     ASSERT_NE(shop, nullptr);
   }
   // The store opens through the default entry: after an interstitial when one plays.
@@ -136,7 +136,7 @@ class NoAds : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     Boot();
-    dialog = facade->GetPanel<UINoADV>("UINoADV");
+    dialog = facade->GetPanel<UINoADV>();
     ASSERT_NE(dialog, nullptr);
   }
   UINoADV* dialog = nullptr;
@@ -174,8 +174,8 @@ class Unlock : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     Boot();
-    chose = facade->GetPanel<ChosePanel>("ChosePanel");
-    unlock = facade->GetPanel<UIUnlock>("UIUnlock");
+    chose = facade->GetPanel<ChosePanel>();
+    unlock = facade->GetPanel<UIUnlock>();
     ASSERT_NE(chose, nullptr);
     ASSERT_NE(unlock, nullptr);
   }

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/res/template.h"
+#include "engine/ui/registration.h"
 #include "engine/ui/widgets.h"
 #include "minigame_fixture.h"
 #include "minigames/DrawColliderLine.h"

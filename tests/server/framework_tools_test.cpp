@@ -17,6 +17,7 @@
 #include "server/Config.h"
 #include "server/Network.h"
 #include "server/Tool.h"
+#include "server/ToolCipher.h"
 
 namespace {
 
@@ -163,6 +164,12 @@ TEST_F(ToolFiles, EncryptedObjectsAreAuthenticated) {
   ASSERT_TRUE(back) << err;
   EXPECT_EQ(back->label, "secret hat");
   EXPECT_EQ(back->weight, 4.25);
+  // Inside is a record file of version 1: the tag, not a digest, finds a changed byte.
+  const auto inner = ToolCipher::Open(*first, key, &err);
+  ASSERT_TRUE(inner) << err;
+  ASSERT_GE(inner->size(), engine::kRecordHeaderSize);
+  EXPECT_EQ((*inner)[engine::kRecordMagic.size()], 1);
+  EXPECT_EQ(inner->size(), engine::encodeRecordFile(obj, 1)->size());
 
   // The IV is random: the same object written again gives other bytes.
   ASSERT_TRUE(Tool::SerializeObjectToFile(file, obj, key, &err));

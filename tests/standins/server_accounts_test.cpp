@@ -1,6 +1,8 @@
 // The stand-in's per-account routes: accounts, game-server login, cloud saves, rankings,
 // gift codes, mail, levels and orders, and the state file that keeps them.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -192,6 +194,51 @@ TEST_F(ServerAccountsTest, ABrokenStateFileStopsTheStart) {
   std::string line;
   std::getline(kept, line);
   EXPECT_EQ(line, R"({"version": 1, "accounts": 3})");
+}
+
+TEST_F(ServerAccountsTest, CloudSavesOfEveryAllowedSizeAreStoredAndLoadedBack) {
+  const std::string secret = signIn("big");
+  const std::string pwd = load("big", secret)["gamedata_pwd"];
+  // Base64 text as the client sends it, '+' and '/' included; the body holds it escaped.
+  int ver = 0;
+  for (std::size_t size : {std::size_t{12878}, std::size_t{1} << 20, std::size_t{5} << 20}) {
+    SCOPED_TRACE(size);
+    std::string blob(size, 'A');
+    for (std::size_t i = 0; i < size; ++i) blob[i] = "AZaz09+/"[(i * 7 + i / 64) % 8];
+    EXPECT_EQ(save("big", secret, ++ver, pwd, blob)["code"], 1);
+    Json back = load("big", secret);
+    EXPECT_EQ(back["code"], 1);
+    EXPECT_TRUE(back["gamedata_data"] == blob);
+  }
+  // And kept across a restart.
+  f.reset();
+  start();
+  EXPECT_EQ(load("big", secret)["gamedata_savever"], ver);
+}
+
+TEST_F(ServerAccountsTest, LeftoversOfInterruptedStateWritesGoWhenTheirWriterIsGone) {
+  f.reset();
+  const pid_t gone = fork();  // a writer that has exited
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string self = std::to_string(getpid());  // a writer still running
+  struct Case {
+    std::string name;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"state.json.tmp-" + std::to_string(gone) + "-0", false},
+      {"state.json.tmp-" + std::to_string(gone) + "-17", false},
+      {"state.json.tmp-99999999999-1", false},  // no process has such a number
+      {"state.json.tmp-" + self + "-3", true},
+      {"other.json.tmp-" + std::to_string(gone) + "-0", true},  // another file's
+      {"state.json.tmp-x-1", true},                             // not the writer's name
+      {"state.json.damaged-1", true},
+  };
+  for (const Case& c : cases) std::ofstream(top / c.name) << "partial";
+  start();
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(top / c.name), c.stays) << c.name;
 }
 
 TEST_F(ServerAccountsTest, RankingsPerPeriodCountryAndServer) {

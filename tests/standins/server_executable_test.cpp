@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
+#include "engine/codec/gzip.h"
 #include "tests/standins/server_test_support.h"
 #include "tests/support/test_certs.h"
 
@@ -83,6 +85,16 @@ struct Child {
   }
 };
 
+// The peak resident size of a process (VmHWM), in KiB; -1 when unreadable.
+long peakKib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
 class ServerExecutableTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -94,6 +106,16 @@ class ServerExecutableTest : public ::testing::Test {
       "answers": {"sdkUrl": {"code": 1, "otpion1": 1}}})";
   }
   void TearDown() override { fs::remove_all(top); }
+  // charmaker-server with the key and the configuration, and more arguments: its port.
+  int spawn(Child& c, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {kServerExe.string(), "--key-file", (top / "key").string(),
+                                     "--config", (top / "config.json").string()};
+    args.insert(args.end(), more.begin(), more.end());
+    if (!c.spawn(args)) return -1;
+    const std::string line = c.firstLine();
+    if (line.rfind("listening 127.0.0.1:", 0) != 0) return -1;
+    return std::stoi(line.substr(std::string("listening 127.0.0.1:").size()));
+  }
   fs::path top;
 };
 
@@ -110,10 +132,8 @@ TEST_F(ServerExecutableTest, PrintsItsPortFirstAndWritesTheJournalOnSigterm) {
 
   testing::Form init;
   init.fields = {{"time", "77"}, {"pkg", "com.app"}};
-  httplib::Client client("127.0.0.1", port);
-  client.set_url_encode(false);
-  auto r = client.Post(("/api/gameinit.php?act=init" + init.query()).c_str(),
-                       httplib::Headers{{"Host", testing::sdkHost()}}, "", "text/plain");
+  auto r =
+      testing::postTo(port, testing::sdkHost(), "/api/gameinit.php?act=init" + init.query(), "");
   ASSERT_TRUE(r);
   const std::string body = r->body.substr(0, r->body.find("|&&|"));
   EXPECT_EQ(r->body, body + "|&&|" + testing::md5(body + "77" + testing::kKey));
@@ -154,15 +174,17 @@ TEST_F(ServerExecutableTest, ServesTheSameProtocolOverTls) {
   std::string err;
   ASSERT_TRUE(certs.Make({"127.0.0.1"}, err, "server_tls_test")) << err;
   auto signedInit = [&](int port) {
-    httplib::SSLClient client("127.0.0.1", port);
-    client.set_url_encode(false);
-    client.set_ca_cert_path(certs.caCert().c_str());
-    client.enable_server_certificate_verification(true);
     testing::Form init;
     init.fields = {{"time", "5"}};
-    auto r = client.Post(("/api/gameinit.php?act=init" + init.query()).c_str(),
-                         httplib::Headers{{"Host", testing::sdkHost()}}, "", "text/plain");
-    if (!r) return std::string("no answer: ") + httplib::to_string(r.error());
+    testing::HttpCall call;
+    call.method = "POST";
+    call.port = port;
+    call.target = "/api/gameinit.php?act=init" + init.query();
+    call.headers = {"Host: " + testing::sdkHost()};
+    call.caFile = certs.caCert();
+    std::string error;
+    auto r = testing::httpCall(call, &error);
+    if (!r) return "no answer: " + error;
     return r->body;
   };
 
@@ -175,10 +197,8 @@ TEST_F(ServerExecutableTest, ServesTheSameProtocolOverTls) {
   const std::string json = body.substr(0, body.find("|&&|"));
   EXPECT_EQ(body, json + "|&&|" + testing::md5(json + "5" + testing::kKey));
   // Plain http to the TLS port gets no answer.
-  httplib::Client plain("127.0.0.1", f.server->port());
-  plain.set_read_timeout(std::chrono::seconds(2));
-  auto p = plain.Post("/api/gameinit.php?act=init", httplib::Headers{{"Host", testing::sdkHost()}},
-                      "", "text/plain");
+  auto p =
+      testing::postTo(f.server->port(), testing::sdkHost(), "/api/gameinit.php?act=init", "", 2);
   EXPECT_TRUE(!p || p->status != 200);
 
   // The program with --tls.
@@ -197,6 +217,126 @@ TEST_F(ServerExecutableTest, ServesTheSameProtocolOverTls) {
   testing::StandinFixture refused(bad);
   EXPECT_FALSE(refused.started);
   EXPECT_NE(refused.startError.find("TLS"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace standins
+
+namespace standins {
+namespace {
+
+TEST_F(ServerExecutableTest, APortThatAnotherServerHoldsExitsWithStatus1) {
+  Child first;
+  const int port = spawn(first, {"--port", "0"});
+  ASSERT_GT(port, 0);
+  Child second;
+  ASSERT_TRUE(second.spawn({kServerExe.string(), "--port", std::to_string(port), "--key-file",
+                            (top / "key").string(), "--config", (top / "config.json").string()}));
+  EXPECT_EQ(second.waitStatus(), 1);
+  EXPECT_EQ(second.firstLine(100), "");  // it never claimed the port
+  EXPECT_EQ(first.terminate(), 0);
+}
+
+TEST_F(ServerExecutableTest, PeakMemoryStaysNearItsStartWhateverAClientSends) {
+  Child c;
+  const int port = spawn(c, {"--port", "0"});
+  ASSERT_GT(port, 0);
+  const std::string api = "Host: " + testing::apiHost() + "\r\n";
+  const std::string post = "POST /api/level.php?act=savelevel&time=5&id=x HTTP/1.1\r\n" + api;
+  const std::string body = "ldata=" + std::string(4u << 20, 'b');  // 4 MiB: a body it reads
+  EXPECT_EQ(testing::rawRequest(port, post + "Content-Length: " + std::to_string(body.size()) +
+                                          "\r\nConnection: close\r\n\r\n" + body)
+                .status,
+            200);
+  const long before = peakKib(c.pid);
+  ASSERT_GT(before, 0);
+
+  // A gzip body that would inflate to 256 MiB, sent whole.
+  auto bomb = engine::gzipCompress(std::string(256u << 20, '\0'), 9);
+  ASSERT_TRUE(bomb);
+  const std::string bombText(bomb->begin(), bomb->end());
+  auto gz = testing::rawRequest(
+      port, post + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(bombText.size()) +
+                "\r\nConnection: close\r\n\r\n" + bombText);
+  EXPECT_EQ(gz.status, 415);
+  // 64 MiB of chunks, 16 MiB of header lines, a body announced at 9 GiB: each sent until the
+  // server stops taking it.
+  auto flood = [&](const std::string& head, const std::string& piece, std::size_t total) {
+    const int fd = testing::connectTo(port);
+    if (fd < 0) return 0;
+    bool open = testing::sendAll(fd, head);
+    for (std::size_t sent = 0; open && sent < total; sent += piece.size())
+      open = testing::sendAll(fd, piece);
+    auto r = testing::parseRawReply(testing::readUntilClose(fd, 2000));
+    ::close(fd);
+    return r.status;
+  };
+  const std::string chunk = "10000\r\n" + std::string(0x10000, 'c') + "\r\n";
+  const int chunked = flood(post + "Transfer-Encoding: chunked\r\n\r\n", chunk, 64u << 20);
+  EXPECT_TRUE(chunked == 413 || chunked == 0) << chunked;
+  const int headers = flood(post, "X-Pad: " + std::string(1000, 'h') + "\r\n", 16u << 20);
+  EXPECT_TRUE(headers == 431 || headers == 0) << headers;
+  const int declared =
+      flood(post + "Content-Length: 9663676416\r\n\r\n", std::string(1u << 20, 'd'), 64u << 20);
+  EXPECT_TRUE(declared == 413 || declared == 0) << declared;
+
+  // Still serving, and no higher than the 4 MiB body it took in the first place (plus
+  // room for a busy allocator): the refused ones were never read.
+  testing::Form log;
+  log.fields = {{"time", "1"}};
+  EXPECT_EQ(testing::rawRequest(port, "POST /api/zsly.php?act=log" + log.query() + " HTTP/1.1\r\n" +
+                                          api + "Content-Length: 0\r\nConnection: close\r\n\r\n")
+                .status,
+            200);
+  const long after = peakKib(c.pid);
+  EXPECT_LT(after - before, 4 * 1024) << "peak " << before << " KiB -> " << after << " KiB";
+  std::printf("charmaker-server peak: %ld KiB after a 4 MiB body, %ld KiB after the floods\n",
+              before, after);
+  EXPECT_EQ(c.terminate(), 0);
+}
+
+TEST_F(ServerExecutableTest, ExitsSoonAfterSigtermHavingWrittenStateAndJournal) {
+  // The best of three runs, so that one slow moment of a busy machine does not count.
+  double best = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    const fs::path state = top / ("state" + std::to_string(run) + ".json");
+    const fs::path journal = top / ("journal" + std::to_string(run) + ".jsonl");
+    Child c;
+    const int port =
+        spawn(c, {"--port", "0", "--state", state.string(), "--journal", journal.string()});
+    ASSERT_GT(port, 0);
+    // An exchange whose connection the client keeps open, idle.
+    const int fd = testing::connectTo(port);
+    ASSERT_GE(fd, 0);
+    testing::Form log;
+    log.fields = {{"time", "1"}};
+    ASSERT_TRUE(testing::sendAll(fd, "POST /api/zsly.php?act=log" + log.query() +
+                                         " HTTP/1.1\r\nHost: " + testing::apiHost() +
+                                         "\r\nContent-Length: 0\r\n\r\n"));
+    std::string reply;
+    while (reply.find("|&&|") == std::string::npos) {
+      pollfd p{fd, POLLIN, 0};
+      ASSERT_GT(::poll(&p, 1, 5000), 0);
+      char buf[4096];
+      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      ASSERT_GT(n, 0);
+      reply.append(buf, static_cast<std::size_t>(n));
+    }
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.terminate(), 0);
+    best = std::min(
+        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+    ::close(fd);
+    EXPECT_TRUE(fs::exists(state));
+    std::ifstream lines(journal);
+    std::string first;
+    ASSERT_TRUE(std::getline(lines, first));
+    EXPECT_NE(first.find("\"route\":\"log\""), std::string::npos) << first;
+  }
+  // Well under the second and more that waiting out kept-alive connections used to cost.
+  EXPECT_LT(best, 1.0) << "best exit " << best << " s";
+  std::printf("charmaker-server exit after SIGTERM: best of 3 %.3f s\n", best);
 }
 
 }  // namespace

@@ -93,10 +93,7 @@ TEST_F(ServerStandinTest, SignaturesAreCheckedAsTheClientBuildsThem) {
     std::string target = c.path + c.sent.extraQuery;
     for (const auto& [k, v] : c.sent.fields) target += "&" + k + "=" + engine::formEscape(v);
     target += "&sign=" + c.signedAs.sign(c.key);
-    httplib::Client client("127.0.0.1", f.server->port());
-    client.set_url_encode(false);
-    auto r = client.Post(target.c_str(), httplib::Headers{{"Host", c.host}}, c.sent.bodyText(),
-                         "application/x-www-form-urlencoded");
+    auto r = testing::postTo(f.server->port(), c.host, target, c.sent.bodyText());
     ASSERT_TRUE(r) << c.what;
     EXPECT_EQ(r->status, 200) << c.what;  // a refusal is an answer, not an HTTP error
     auto sep = r->body.find("|&&|");
@@ -120,10 +117,8 @@ TEST_F(ServerStandinTest, RepliesAreSignedWithTheRequestTimeAndCachedRoutesWithZ
   // A refused signature is signed too, so the client can read its code.
   Form bad = logForm();
   bad.extraQuery = "&sign=" + std::string(32, '0');
-  httplib::Client c("127.0.0.1", f.server->port());
-  c.set_url_encode(false);
-  auto raw = c.Post(("/api/zsly.php?act=log" + bad.query()).c_str(),
-                    httplib::Headers{{"Host", testing::apiHost()}}, "", "text/plain");
+  auto raw = testing::postTo(f.server->port(), testing::apiHost(),
+                             "/api/zsly.php?act=log" + bad.query(), "");
   ASSERT_TRUE(raw);
   auto sep = raw->body.find("|&&|");
   ASSERT_NE(sep, std::string::npos);

@@ -36,17 +36,21 @@ class ServerStaticTest : public ::testing::Test {
   static void write(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
   }
-  httplib::Result get(const std::string& file, const std::string& range = "") {
-    httplib::Client c("127.0.0.1", f->server->port());
-    c.set_url_encode(false);
-    httplib::Headers h{{"Host", testing::orderHost()}};
-    if (!range.empty()) h.emplace("Range", range);
-    return c.Get(("/uploadfiles/com.test.app/" + file).c_str(), h);
+  std::optional<testing::HttpReply> get(const std::string& file, const std::string& range = "") {
+    testing::HttpCall call;
+    call.port = f->server->port();
+    call.target = "/uploadfiles/com.test.app/" + file;
+    call.headers = {"Host: " + testing::orderHost()};
+    if (!range.empty()) call.headers.push_back("Range: " + range);
+    return testing::httpCall(call);
   }
-  httplib::Result head(const std::string& file) {
-    httplib::Client c("127.0.0.1", f->server->port());
-    return c.Head(("/uploadfiles/com.test.app/" + file).c_str(),
-                  httplib::Headers{{"Host", testing::orderHost()}});
+  std::optional<testing::HttpReply> head(const std::string& file) {
+    testing::HttpCall call;
+    call.method = "HEAD";
+    call.port = f->server->port();
+    call.target = "/uploadfiles/com.test.app/" + file;
+    call.headers = {"Host: " + testing::orderHost()};
+    return testing::httpCall(call);
   }
 
   fs::path top;
@@ -75,9 +79,9 @@ TEST_F(ServerStaticTest, RangesGiveTheirBytesWithContentRange) {
     auto r = get("five.bin", c.range);
     ASSERT_TRUE(r) << c.range;
     EXPECT_EQ(r->status, c.status) << c.range;
-    EXPECT_EQ(r->get_header_value("Content-Range"), c.contentRange) << c.range;
+    EXPECT_EQ(r->header("Content-Range"), c.contentRange) << c.range;
     if (c.status != 416) {
-      EXPECT_EQ(r->get_header_value("Content-Length"), std::to_string(c.count)) << c.range;
+      EXPECT_EQ(r->header("Content-Length"), std::to_string(c.count)) << c.range;
       EXPECT_EQ(r->body, five.substr(c.first, c.count)) << c.range;
     }
   }
@@ -99,7 +103,7 @@ TEST_F(ServerStaticTest, HeadGivesTheLengthAndNoBody) {
   auto r = head("five.bin");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 200);
-  EXPECT_EQ(r->get_header_value("Content-Length"), "5000");
+  EXPECT_EQ(r->header("Content-Length"), "5000");
   EXPECT_EQ(r->body, "");
   auto missing = head("nosuch.bin");
   ASSERT_TRUE(missing);
@@ -151,7 +155,7 @@ TEST_F(ServerStaticTest, FaultModesPerFile) {
          auto h = head("five.bin");  // HEAD stays good
          ASSERT_TRUE(h);
          EXPECT_EQ(h->status, 200);
-         EXPECT_EQ(h->get_header_value("Content-Length"), "5000");
+         EXPECT_EQ(h->header("Content-Length"), "5000");
        }},
       {StaticFault::HeadError500,
        [&] {
@@ -164,7 +168,7 @@ TEST_F(ServerStaticTest, FaultModesPerFile) {
          auto h = head("five.bin");
          ASSERT_TRUE(h);
          EXPECT_EQ(h->status, 200);
-         EXPECT_FALSE(h->has_header("Content-Length"));
+         EXPECT_FALSE(h->hasHeader("Content-Length"));
        }},
   };
   for (const Case& c : cases) {

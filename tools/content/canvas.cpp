@@ -252,6 +252,18 @@ void Canvas::fillAll(const Paint& paint) {
        paint);
 }
 
+void Canvas::drawOver(const Canvas& top) {
+  if (top.width_ != width_ || top.height_ != height_ || top.dx0_ >= top.dx1_) return;
+  touch(top.dx0_, top.dy0_, top.dx1_, top.dy1_);
+  for (int y = top.dy0_; y < top.dy1_; ++y) {
+    for (int x = top.dx0_; x < top.dx1_; ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
+      const float keep = 1 - top.px_[i + 3];
+      for (int k = 0; k < 4; ++k) px_[i + k] = top.px_[i + k] + px_[i + k] * keep;
+    }
+  }
+}
+
 engine::Image Canvas::toImage() const {
   engine::Image img(width_, height_);
   for (int y = dy0_; y < dy1_; ++y) {

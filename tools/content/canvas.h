@@ -175,6 +175,22 @@ class Canvas {
   // The whole canvas covered with a paint.
   void fillAll(const Paint& paint);
 
+  // Another canvas of the same size drawn over this one, pixel for pixel.
+  void drawOver(const Canvas& top);
+
+  // Keeps only what lies inside `shape`, given in device pixels, with an anti-aliased
+  // edge.
+  template <class S>
+  void clipTo(const S& shape) {
+    for (int y = dy0_; y < dy1_; ++y) {
+      for (int x = dx0_; x < dx1_; ++x) {
+        const float keep = std::clamp(0.5f - shape.sdf({x + 0.5f, y + 0.5f}), 0.0f, 1.0f);
+        float* d = &px_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+        for (int k = 0; k < 4; ++k) d[k] *= keep;
+      }
+    }
+  }
+
   // The pixels as straight-alpha RGBA8.
   engine::Image toImage() const;
 

@@ -37,8 +37,11 @@ void paintPart(Canvas& canvas, const PartKey& key, bool second = false);
 engine::TrimmedImage renderLayer(const PartKey& key, bool second = false);
 
 // The chooser icon, kIconSize square: the entry's picture fitted into the tile (the
-// eyes with their second picture; backgrounds and light effects filling it). `layer` is
-// the entry's renderLayer() result, which tells where its content lies.
+// eyes with their second picture; backgrounds and light effects as a swatch with an
+// edge; a picture of two mirrored halves by its right half; light pictures on a dusky
+// ground). Nothing is drawn outside a rounded square 10 pixels inside the icon, so the
+// icon stays within the border of the tiles that show it. `layer` is the entry's
+// renderLayer() result, which tells where its content lies.
 engine::Image renderIcon(const PartKey& key, const engine::TrimmedImage& layer);
 
 }  // namespace content

@@ -69,6 +69,15 @@ void circularArrow(Canvas& cv, Vec2 m, float r, float a0, float a1, Color c) {
   cv.fill(head, c);
 }
 
+// A speaker's cone (white) for the sound glyphs.
+void speakerCone(Canvas& cv, Vec2 m, float r) {
+  Polygon cone;
+  cone.pts = {m + Vec2{-r * 0.8f, -r * 0.3f}, m + Vec2{-r * 0.4f, -r * 0.3f},
+              m + Vec2{r * 0.1f, -r * 0.75f}, m + Vec2{r * 0.1f, r * 0.75f},
+              m + Vec2{-r * 0.4f, r * 0.3f},  m + Vec2{-r * 0.8f, r * 0.3f}};
+  cv.fill(cone, kWhite);
+}
+
 Spec pill(int w, int h, Color fill, Color border) {
   return {w, h, [fill, border](Canvas& cv, float cw, float ch) {
             cv.fill(RoundRect{{cw / 2, ch / 2}, cw / 2 - 1, ch / 2 - 1, ch / 2}, border);
@@ -85,10 +94,15 @@ Spec button(Color c) {
           }};
 }
 
-Spec tab(Color fill, Color border) {
-  return {160, 160, [fill, border](Canvas& cv, float w, float h) {
+// A chooser tab; `width` is its border's. The fill stays light in both looks, so the
+// slot's icon reads on either.
+Spec tab(Color fill, Color border, float width) {
+  return {160, 160, [fill, border, width](Canvas& cv, float w, float h) {
             cv.fill(RoundRect{{w / 2, h / 2 + 20}, w / 2 - 2, h / 2 + 18, 36}, border);
-            cv.fill(RoundRect{{w / 2, h / 2 + 22}, w / 2 - 7, h / 2 + 16, 32}, fill);
+            cv.fill(
+                RoundRect{
+                    {w / 2, h / 2 + 17 + width}, w / 2 - 2 - width, h / 2 + 21 - width, 37 - width},
+                fill);
           }};
 }
 
@@ -132,8 +146,8 @@ const std::map<std::string, Spec, std::less<>>& specs() {
     t["ui/button"] = button(kPink);
     t["ui/button_gray"] = button(kGrey);
     t["ui/button_round"] = {160, 160, [](Canvas& cv, float w, float) { disc(cv, w, kPink); }};
-    t["ui/tab"] = tab(kCream, shade(kPink, 1.4f));
-    t["ui/tab_selected"] = tab(shade(kPink, 1.2f), kPinkDark);
+    t["ui/tab"] = tab(kCream, shade(kPink, 1.4f), 5);
+    t["ui/tab_selected"] = tab(mix(kWhite, kPink, 0.22f), kPinkDark, 6);
     t["ui/frame"] = frame(shade(kPink, 1.5f), 6, false);
     t["ui/frame_selected"] = frame(kPinkDark, 10, true);
     t["ui/lock"] = {80, 80, [](Canvas& cv, float w, float) {
@@ -205,11 +219,12 @@ const std::map<std::string, Spec, std::less<>>& specs() {
                      r * 0.3f},
               kWhite);
     });
-    t["ui/remove"] = {140, 140, [](Canvas& cv, float w, float) {
-                        disc(cv, w, kCream);
+    // Drawn at the size of a part icon and, like one, well inside the item's border.
+    t["ui/remove"] = {kIconSize, kIconSize, [](Canvas& cv, float w, float) {
                         const Vec2 m{w / 2, w / 2};
-                        cv.fill(outline(Ellipse{m, 36, 36}, 10), kGrey);
-                        cv.fill(Stroke{{m + Vec2{-25, 25}, m + Vec2{25, -25}}, 10}, kGrey);
+                        cv.fill(Ellipse{m, 54, 54}, kCream);
+                        cv.fill(outline(Ellipse{m, 38, 38}, 11), kGrey);
+                        cv.fill(Stroke{{m + Vec2{-26, 26}, m + Vec2{26, -26}}, 11}, kGrey);
                       }};
     t["ui/color"] = glyph(kPink, [](Canvas& cv, Vec2 m, float r) {
       cv.fill(subtract(Ellipse{m, r, r * 0.85f},
@@ -312,15 +327,23 @@ const std::map<std::string, Spec, std::less<>>& specs() {
       cv.fill(RoundRect{m + Vec2{0, r * 0.1f}, r * 0.15f, r * 0.75f, r * 0.05f}, kWhite);
     });
     t["ui/sound"] = glyph(kPurple, [](Canvas& cv, Vec2 m, float r) {
-      Polygon cone;
-      cone.pts = {m + Vec2{-r * 0.8f, -r * 0.3f}, m + Vec2{-r * 0.4f, -r * 0.3f},
-                  m + Vec2{r * 0.1f, -r * 0.75f}, m + Vec2{r * 0.1f, r * 0.75f},
-                  m + Vec2{-r * 0.4f, r * 0.3f},  m + Vec2{-r * 0.8f, r * 0.3f}};
-      cv.fill(cone, kWhite);
+      speakerCone(cv, m, r);
       cv.fill(Stroke{arc(m + Vec2{r * 0.1f, 0}, r * 0.45f, r * 0.45f, -0.8f, 0.8f, 12), r * 0.12f},
               kWhite);
       cv.fill(Stroke{arc(m + Vec2{r * 0.1f, 0}, r * 0.8f, r * 0.8f, -0.8f, 0.8f, 16), r * 0.12f},
               kWhite);
+    });
+    // The speaker silenced: grey, a cross where the waves were, struck through.
+    t["ui/sound_off"] = glyph(kGrey, [](Canvas& cv, Vec2 m, float r) {
+      speakerCone(cv, m, r);
+      const Vec2 x = m + Vec2{r * 0.62f, 0};
+      const float d = r * 0.3f;
+      cv.fill(Stroke{{x + Vec2{-d, -d}, x + Vec2{d, d}}, r * 0.14f}, kWhite);
+      cv.fill(Stroke{{x + Vec2{d, -d}, x + Vec2{-d, d}}, r * 0.14f}, kWhite);
+      cv.fill(Stroke{{m + Vec2{-r * 1.05f, -r * 1.05f}, m + Vec2{r * 1.05f, r * 1.05f}}, r * 0.3f},
+              kWhite);
+      cv.fill(Stroke{{m + Vec2{-r * 1.05f, -r * 1.05f}, m + Vec2{r * 1.05f, r * 1.05f}}, r * 0.16f},
+              Color{0.9f, 0.25f, 0.3f, 1});
     });
     return t;
   }();

@@ -13,7 +13,7 @@ namespace content {
 
 inline constexpr std::string_view kUiAtlasResource = "Atlas/UI";
 
-inline constexpr std::array<std::string_view, 46> kUiSpriteNames = {
+inline constexpr std::array<std::string_view, 47> kUiSpriteNames = {
     "ui/white",           // white square, 64 x 64
     "ui/circle",          // white disc, 128 x 128
     "ui/panel",           // light rounded panel with a border
@@ -58,8 +58,9 @@ inline constexpr std::array<std::string_view, 46> kUiSpriteNames = {
     "ui/trophy",  // collection and achievement
     "ui/book",    // saved creations
     "ui/plus",
-    "ui/text",   // the bubble text button: "T" in a disc
-    "ui/sound",  // a speaker
+    "ui/text",       // the bubble text button: "T" in a disc
+    "ui/sound",      // a speaker
+    "ui/sound_off",  // the speaker silenced (the Off mark of the sound switches)
 };
 
 // One icon per part slot, "tab/1" to "tab/33".

@@ -1,9 +1,13 @@
 #include "engine/codec/record.h"
 
 #include <gtest/gtest.h>
+#include <xxhash.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -128,7 +132,14 @@ TEST(Record, RoundTripIsBitExact) {
   EXPECT_EQ(bitsOf(back->parts[1].colorH), bitsOf(-0.0));
   EXPECT_EQ(back->grid, e.grid);
   // Writing what was read gives the same bytes: nothing was lost or changed.
-  EXPECT_EQ(encodeRecordFile(*back), bytes);
+  EXPECT_EQ(encodeRecordFile(*back, 1), bytes);
+  // The newest version holds the same values.
+  const auto newest = *encodeRecordFile(*back);
+  const auto again = decodeRecordFile<Everything>(newest, &err);
+  ASSERT_TRUE(again) << err;
+  EXPECT_EQ(bitsOf(again->dNan), 0xFFF8000000ABCDEFull);
+  EXPECT_EQ(again->grid, e.grid);
+  EXPECT_EQ(encodeRecordFile(*again), newest);
 }
 
 // Offsets into the file of a record holding a single string.
@@ -184,27 +195,45 @@ void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+template <class T>
+std::vector<std::uint8_t> version1(const T& record) {
+  return *encodeRecordFile(record, 1);
+}
+
+// The bytes of a version-1 file as a version-2 file with a matching digest: what the
+// reader sees behind the digest when a writer got the content wrong.
+std::vector<std::uint8_t> sealedAsVersion2(std::vector<std::uint8_t> v1) {
+  put32(v1, kRecordMagic.size(), 2);
+  const std::uint64_t digest = recordDigest(v1);
+  for (std::size_t i = 0; i < kRecordDigestSize; ++i)
+    v1.push_back(static_cast<std::uint8_t>(digest >> (8 * i)));
+  return v1;
+}
+
 TEST(Record, LengthOrCountLargerThanInputIsRefused) {
-  auto bytes = *encodeRecordFile(OneString{"hello"});
-  ASSERT_EQ(bytes[kStringTagAt], static_cast<std::uint8_t>(RecordTag::String));
-  for (std::uint32_t len : {6u, 1000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
-    auto bad = bytes;
-    put32(bad, kStringLenAt, len);
+  // In a version-1 file, and behind a matching digest in a version-2 one.
+  for (auto form : {+[](std::vector<std::uint8_t> b) { return b; }, &sealedAsVersion2}) {
+    auto bytes = version1(OneString{"hello"});
+    ASSERT_EQ(bytes[kStringTagAt], static_cast<std::uint8_t>(RecordTag::String));
+    for (std::uint32_t len : {6u, 1000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+      auto bad = bytes;
+      put32(bad, kStringLenAt, len);
+      std::string err;
+      EXPECT_FALSE(decodeRecordFile<OneString>(form(bad), &err)) << len;
+      EXPECT_NE(err.find("left"), std::string::npos) << err;
+    }
+    // A list count, and a record's field count, claiming more values than bytes remain.
+    auto list = version1(Ints{{1, 2}});
+    auto badList = list;
+    put32(badList, kStringLenAt, 0xFFFFFFF0u);  // same layout: the list count follows its tag
     std::string err;
-    EXPECT_FALSE(decodeRecordFile<OneString>(bad, &err)) << len;
-    EXPECT_NE(err.find("left"), std::string::npos) << err;
+    EXPECT_FALSE(decodeRecordFile<Ints>(form(badList), &err));
+    EXPECT_NE(err.find("list count 4294967280 exceeds"), std::string::npos) << err;
+    auto badFields = list;
+    put32(badFields, kStringTagAt - 4, 0xFFFFFFF0u);
+    EXPECT_FALSE(decodeRecordFile<Ints>(form(badFields), &err));
+    EXPECT_NE(err.find("field count"), std::string::npos) << err;
   }
-  // A list count, and a record's field count, claiming more values than bytes remain.
-  auto list = *encodeRecordFile(Ints{{1, 2}});
-  auto badList = list;
-  put32(badList, kStringLenAt, 0xFFFFFFF0u);  // same layout: the list count follows its tag
-  std::string err;
-  EXPECT_FALSE(decodeRecordFile<Ints>(badList, &err));
-  EXPECT_NE(err.find("list count 4294967280 exceeds"), std::string::npos) << err;
-  auto badFields = list;
-  put32(badFields, kStringTagAt - 4, 0xFFFFFFF0u);
-  EXPECT_FALSE(decodeRecordFile<Ints>(badFields, &err));
-  EXPECT_NE(err.find("field count"), std::string::npos) << err;
 }
 
 TEST(Record, TruncatedAtEveryOffsetIsRefused) {
@@ -218,6 +247,8 @@ TEST(Record, TruncatedAtEveryOffsetIsRefused) {
   longer.push_back(0);
   std::string err;
   EXPECT_FALSE(decodeRecordFile<Everything>(longer, &err));
+  EXPECT_NE(err.find("after the last value"), std::string::npos) << err;
+  EXPECT_FALSE(decodeRecordFile<Everything>(sealedAsVersion2(longer), &err));
   EXPECT_NE(err.find("after the last value"), std::string::npos) << err;
 }
 
@@ -237,7 +268,7 @@ TEST(Record, FlippedBytesNeverCrash) {
         ++refused;
         continue;
       }
-      const auto again = encodeRecordFile(*back);
+      const auto again = encodeRecordFile(*back, 1);
       ASSERT_TRUE(again) << "byte " << i;
       EXPECT_EQ(*again, bad) << "byte " << i << " ^ " << int{x};
     }
@@ -250,7 +281,7 @@ TEST(Record, ForeignFilesAndOtherTypesAreRefused) {
   const auto save = encodeSample();
   auto asBytes = [](std::string_view s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
   auto otherVersion = save;
-  otherVersion[kRecordMagic.size()] = 2;
+  otherVersion[kRecordMagic.size()] = kRecordVersion + 1;
   auto zeroVersion = save;
   zeroVersion[kRecordMagic.size()] = 0;
   struct Case {
@@ -263,7 +294,7 @@ TEST(Record, ForeignFilesAndOtherTypesAreRefused) {
       {"text", asBytes("{\"name\":\"Name1\"}\n"), "bad magic"},
       {"png", asBytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"), "bad magic"},
       {"header only, cut", std::vector<std::uint8_t>(save.begin(), save.begin() + 10), "bad magic"},
-      {"newer version", otherVersion, "version 2"},
+      {"newer version", otherVersion, "version 3 is a newer version"},
       {"version 0", zeroVersion, "version 0"},
       {"another record type", *encodeRecordFile(OneString{"x"}),
        "expected record 'Everything', found 'S'"},
@@ -273,7 +304,78 @@ TEST(Record, ForeignFilesAndOtherTypesAreRefused) {
     EXPECT_FALSE(decodeRecordFile<Everything>(c.bytes, &err)) << c.name;
     EXPECT_NE(err.find(c.error), std::string::npos) << c.name << ": " << err;
   }
-  EXPECT_TRUE(decodeRecordFile<Everything>(otherVersion, nullptr, 2));
+  // A reader that knows a newer version still reads the versions before it.
+  EXPECT_TRUE(
+      decodeRecordFile<Everything>(*encodeRecordFile(sample()), nullptr, kRecordVersion + 1));
+  EXPECT_TRUE(decodeRecordFile<Everything>(save, nullptr, kRecordVersion + 1));
+}
+
+TEST(Record, Version2EndsInTheDigestOfEverythingBeforeIt) {
+  const auto v1 = encodeSample();
+  const auto v2 = *encodeRecordFile(sample());
+  ASSERT_EQ(kRecordVersion, 2u);
+  ASSERT_EQ(v2.size(), v1.size() + kRecordDigestSize);
+  auto expected = v1;
+  put32(expected, kRecordMagic.size(), 2);
+  const std::span<const std::uint8_t> body(v2.data(), v1.size());
+  EXPECT_TRUE(std::equal(body.begin(), body.end(), expected.begin()));
+  std::uint64_t stored = 0;
+  for (std::size_t i = 0; i < kRecordDigestSize; ++i)
+    stored |= static_cast<std::uint64_t>(v2[v1.size() + i]) << (8 * i);
+  EXPECT_EQ(stored, recordDigest(body));
+  // The digest is the library's reference XXH3-64, whichever vector unit computes it: the
+  // empty input's published value, and inputs long enough for the wide loops.
+  EXPECT_EQ(recordDigest({}), 0x2D06800538D394C2ull);
+  std::vector<std::uint8_t> long_(100'000);
+  for (std::size_t i = 0; i < long_.size(); ++i) long_[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  for (std::size_t n : {std::size_t{17}, std::size_t{241}, std::size_t{4099}, long_.size()})
+    EXPECT_EQ(recordDigest(std::span(long_).first(n)), XXH3_64bits(long_.data(), n)) << n;
+  EXPECT_FALSE(recordFileDamaged(v2));
+  EXPECT_FALSE(recordFileDamaged(v1));  // no digest to check: not damage
+
+  auto changed = v2;
+  changed[v1.size() / 2] ^= 0x04;
+  auto digestChanged = v2;
+  digestChanged.back() ^= 0x80;
+  auto longer = v2;
+  longer.push_back(0);
+  const std::vector<std::uint8_t> cut(v2.begin(), v2.end() - 1);
+  const std::vector<std::uint8_t> headerOnly(v2.begin(), v2.begin() + kRecordHeaderSize + 4);
+  const std::string text = "not a record\n";
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t maxVersion;
+    const char* error;
+    bool damaged;
+  };
+  const std::vector<Case> cases = {
+      {"a changed value", changed, kRecordVersion, "damaged: the digest does not match", true},
+      {"a changed digest", digestChanged, kRecordVersion, "damaged: the digest", true},
+      {"a byte added", longer, kRecordVersion, "damaged: the digest", true},
+      {"the last byte cut", cut, kRecordVersion, "damaged: the digest", true},
+      {"no room for the digest", headerOnly, kRecordVersion, "damaged: no room", true},
+      // A build that reads only version 1 says why it cannot read the file.
+      {"read by a version-1 reader", v2, 1, "version 2 is a newer version", false},
+      {"another kind of file", std::vector<std::uint8_t>(text.begin(), text.end()), kRecordVersion,
+       "bad magic", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string err;
+    EXPECT_FALSE(decodeRecordFile<Everything>(c.bytes, &err, c.maxVersion));
+    EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    EXPECT_EQ(recordFileDamaged(c.bytes, c.maxVersion), c.damaged);
+    if (!c.damaged) {
+      EXPECT_EQ(err.find("damaged"), std::string::npos) << err;
+      EXPECT_EQ(err.find("digest"), std::string::npos) << err;
+    }
+  }
+  // The header check before a file is read passes a version-2 header on its own.
+  EXPECT_TRUE(recordHeaderLooksValid(std::span(v2).first(kRecordHeaderSize), kRecordVersion));
+  std::string why;
+  EXPECT_FALSE(recordHeaderLooksValid(v2, 1, &why));
+  EXPECT_NE(why.find("newer version"), std::string::npos) << why;
 }
 
 TEST(Record, FieldMismatchesReportTheFirstErrorWithItsOffset) {
@@ -287,17 +389,17 @@ TEST(Record, FieldMismatchesReportTheFirstErrorWithItsOffset) {
   const auto two = *encodeRecordFile(TwoStrings{"x", "y"});
   RecordReader r(two);
   StringThenInt out;
-  EXPECT_FALSE(r.readHeader(1) && r.read(out));
+  EXPECT_FALSE(r.readHeader(kRecordVersion) && r.read(out));
   EXPECT_EQ(r.errorOffset(), kStringTagAt + 1 + 4 + 1);
   EXPECT_NE(r.error().find("expected int32, found string"), std::string::npos) << r.error();
   EXPECT_EQ(r.error().rfind("byte " + std::to_string(r.errorOffset()) + ":", 0), 0u);
 
   // Bad bool byte and invalid UTF-8 are refused where they stand.
-  auto flag = *encodeRecordFile(Flag{true});
+  auto flag = version1(Flag{true});
   flag.back() = 2;
   EXPECT_FALSE(decodeRecordFile<Flag>(flag, &err));
   EXPECT_NE(err.find("bool value 2"), std::string::npos) << err;
-  auto text = *encodeRecordFile(OneString{"ab"});
+  auto text = version1(OneString{"ab"});
   text.back() = 0xC0;
   EXPECT_FALSE(decodeRecordFile<OneString>(text, &err));
   EXPECT_NE(err.find("UTF-8"), std::string::npos) << err;
@@ -328,7 +430,7 @@ struct Slotted {
 };
 
 TEST(Record, CustomFieldsAndCallerErrors) {
-  const auto bytes = *encodeRecordFile(Slotted{Slot::Eyes, 7});
+  const auto bytes = version1(Slotted{Slot::Eyes, 7});
   const auto back = decodeRecordFile<Slotted>(bytes);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->slot, Slot::Eyes);

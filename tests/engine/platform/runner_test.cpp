@@ -297,15 +297,39 @@ TEST(Options, ParseAndRefuse) {
   EXPECT_EQ(o.width, 540);
   EXPECT_EQ(*o.reachability, Reachability::ViaCarrierDataNetwork);
   EXPECT_EQ(level, "forest");
-  const std::vector<std::vector<const char*>> bad = {
-      {"x", "--frames", "-1"}, {"x", "--size", "10x"}, {"x", "--reachability", "wifi"},
-      {"x", "--level", "bad"}, {"x", "--bogus"},       {"x", "--fps"},
-      {"x", "--level"}};
+  EXPECT_EQ(o.title, "game") << "the window is titled by the program";
+  // Each refusal names what the option takes, a range by its bounds.
+  const struct {
+    std::vector<const char*> args;
+    const char* named;
+  } bad[] = {{{"x", "--frames", "-1"}, "0 to 100000000"},
+             {{"x", "--frames", "100000001"}, "0 to 100000000"},
+             {{"x", "--size", "10x"}, "16 to 8192"},
+             {{"x", "--size", "15x100"}, "16 to 8192"},
+             {{"x", "--size", "100x8193"}, "16 to 8192"},
+             {{"x", "--size", "+100x100"}, "16 to 8192"},
+             {{"x", "--size", "100x100x"}, "16 to 8192"},
+             {{"x", "--fps", "1001"}, "1 to 1000"},
+             {{"x", "--reachability", "wifi"}, "none, carrier or lan"},
+             {{"x", "--level", "bad"}, "a known level"},
+             {{"x", "--bogus"}, "unknown option --bogus"},
+             {{"x", "--fps"}, "--fps needs a value"},
+             {{"x", "--level"}, "--level needs a value"}};
   for (auto& b : bad) {
     RunOptions r;
-    EXPECT_FALSE(cl.parse(static_cast<int>(b.size()), const_cast<char**>(b.data()), r, err))
-        << b[1];
+    err.clear();
+    EXPECT_FALSE(
+        cl.parse(static_cast<int>(b.args.size()), const_cast<char**>(b.args.data()), r, err))
+        << b.args[1];
+    EXPECT_NE(err.find(b.named), std::string::npos) << b.args[1] << ": " << err;
   }
+  // Both bounds are in range.
+  const char* edges[] = {"x", "--frames", "100000000", "--size", "16x8192"};
+  RunOptions e;
+  ASSERT_TRUE(cl.parse(5, const_cast<char**>(edges), e, err)) << err;
+  EXPECT_EQ(e.frames, 100000000);
+  EXPECT_EQ(e.width, 16);
+  EXPECT_EQ(e.height, 8192);
   // Without the executable's option the engine refuses it.
   const char* withLevel[] = {"x", "--level", "forest"};
   EXPECT_FALSE(parseOptions(3, const_cast<char**>(withLevel), o, err));

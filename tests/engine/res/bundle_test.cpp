@@ -6,7 +6,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -127,6 +131,44 @@ TEST_F(BundleTest, FileRoundTripAndPlaintextNotVisible) {
   std::string raw(file.begin(), file.end());
   EXPECT_EQ(raw.find("hello"), std::string::npos);
   EXPECT_EQ(raw.find("spriteatlas"), std::string::npos);
+}
+
+TEST_F(BundleTest, ARefusedFileIsNamedOnceInItsLogLine) {
+  char tmpl[] = "/tmp/bundle_test_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::filesystem::path dir = tmpl;
+  const std::filesystem::path path = dir / "chosepanelicon";
+  auto put = [&](const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string_view key;
+  };
+  const Case cases[] = {
+      {"not a bundle at its header", [&] { put(std::vector<std::uint8_t>(file.size(), 'x')); },
+       kKey},
+      {"shorter than a header", [&] { put(bytesOf("CMAB")); }, kKey},
+      {"missing", [&] { std::filesystem::remove(path); }, kKey},
+      {"another key", [&] { put(file); }, "0123456789abcdeF"},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    clearRecentLog();
+    std::string why;
+    EXPECT_FALSE(Bundle::openFile(path, c.key, &why)) << c.what;
+    std::vector<std::string> refusals;
+    for (const LogMessage& m : recentLog())
+      if (m.text.starts_with("asset bundle refused: ")) refusals.push_back(m.text);
+    ASSERT_EQ(refusals.size(), 1u) << c.what;
+    const std::string& line = refusals[0];
+    const std::size_t at = line.find(path.string());
+    EXPECT_NE(at, std::string::npos) << c.what << ": " << line;
+    EXPECT_EQ(line.find(path.string(), at + 1), std::string::npos) << c.what << ": " << line;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(BundleTest, OneChangedByteAnywhereRefusesTheBundle) {

@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/image.h"
+#include "engine/ui/registration.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "gfx_fixture.h"

@@ -6,6 +6,7 @@
 #include "engine/core/registry.h"
 #include "engine/res/template.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/registration.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/widgets.h"
 #include "widgets_fixture.h"
