@@ -18,7 +18,6 @@
 #include "framework/factories/ABManager.h"
 #include "live_server.h"
 #include "server/Config.h"
-#include "tests/support/raw_listener.h"
 
 namespace fs = std::filesystem;
 
@@ -295,78 +294,39 @@ TEST_F(Downloads, ALinkAtTheTemporaryNameIsRefusedAndNothingIsWrittenOutside) {
   fs::remove_all(outside, ec);
 }
 
-// A static host whose HEAD of an empty file says "Content-Length: 0" (a raw listener,
-// over a real socket).
-class EmptyFiles : public server_test::ServerEnv {
- protected:
-  void SetUp() override {
-    ServerEnv::SetUp();
-    setenv("CHARMAKER_SERVERSCHEME", "http", 1);
-    ASSERT_GT(host_.port(), 0);
-    client_ = std::make_unique<engine::net::HttpClient>();
-    Network::SetClient(client_.get());
-    Network::ConfigureTransport(host_.address());
-    scene_ = std::make_unique<engine::Scene>();
-    ASSERT_NE(Network::GetKypFW(), nullptr);
-  }
-  void TearDown() override {
-    scene_->shutdown();
-    scene_.reset();
-    Network::SetClient(nullptr);
-    client_.reset();
-    ServerEnv::TearDown();
-  }
-  static std::string Answer(const std::string& head) {
-    const bool isHead = head.rfind("HEAD ", 0) == 0;
-    const bool next = head.find("/next.bin ") != std::string::npos;
-    const std::string body = next ? "hello" : "";
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + (isHead ? "" : body);
-  }
-  void RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 3000 && !done(); ++i) {
-      client_->waitForActivity(10);
-      scene_->step(1.0f / 60);
-    }
-  }
-  int Requests(const std::string& method) const {
-    const std::string all = host_.received();
-    int n = 0;
-    for (std::size_t at = all.find(method + " "); at != std::string::npos;
-         at = all.find(method + " ", at + 1))
-      ++n;
-    return n;
-  }
-  test_support::RawListener host_{&EmptyFiles::Answer};
-  std::unique_ptr<engine::net::HttpClient> client_;
-  std::unique_ptr<engine::Scene> scene_;
-};
-
-TEST_F(EmptyFiles, AnEmptyFileIsDownloadedAsOneAndTheWalkGoesOn) {
+TEST_F(Downloads, AnEmptyFileIsDownloadedAsOneAndTheWalkGoesOn) {
   // A stale temporary file of the empty one is emptied.
   Write(dir_ + "/empty.bin.temp", "stale bytes");
   std::vector<Network::DownloadData> reports;
-  Network::instance->DownloadUpdate({{1, "empty.bin"}, {1, "next.bin"}},
+  Network::instance->DownloadUpdate({{1, "empty.bin"}, {1, "f.bin"}},
                                     [&](const Network::DownloadData& d) { reports.push_back(d); });
   RunUntil([&] { return !reports.empty() && reports.back().Total == 0; });
   ASSERT_TRUE(fs::exists(dir_ + "/empty.bin"));
   EXPECT_EQ(fs::file_size(dir_ + "/empty.bin"), 0u);
   EXPECT_FALSE(fs::exists(dir_ + "/empty.bin.temp"));
-  EXPECT_EQ(Read(dir_ + "/next.bin"), "hello");
+  EXPECT_EQ(Read(dir_ + "/f.bin"), source_);
   // The empty file has no report of its own, which would read as the end marker.
-  ASSERT_EQ(reports.size(), 2u);
-  EXPECT_EQ(reports[0].ABName, "next.bin");
-  EXPECT_EQ(reports[0].Downloaded, 5);
-  EXPECT_EQ(reports[0].Total, 5);
-  EXPECT_EQ(reports[1].Total, 0);
-  EXPECT_EQ(reports[1].index, 2);
-  EXPECT_EQ(Requests("HEAD"), 2);
-  EXPECT_EQ(Requests("GET"), 1) << "nothing to fetch for the empty file";
+  ASSERT_GE(reports.size(), 2u);
+  for (std::size_t i = 0; i + 1 < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].ABName, "f.bin");
+    EXPECT_EQ(reports[i].index, 2);
+    EXPECT_EQ(reports[i].Total, 5000);
+  }
+  EXPECT_EQ(reports.back().Total, 0);
+  EXPECT_EQ(reports.back().index, 2);
+  std::size_t heads = 0;
+  for (const auto& e : server_->journal("static")) {
+    heads += e.method == "HEAD";
+    if (e.method == "GET") {
+      EXPECT_TRUE(e.path.ends_with("/f.bin")) << "nothing to fetch: " << e.path;
+    }
+  }
+  EXPECT_EQ(heads, 2u);
 
   // A single download of it reports (0, 0) once.
   Progress p;
   const std::string path = dir_ + "/again.bin";
-  Network::instance->DownloadFile(Config::staticUrl() + "empty.bin", path, p.callback());
+  Network::instance->DownloadFile(Url("empty.bin"), path, p.callback());
   RunUntil([&] { return !Network::IsDownloading(path); });
   ASSERT_EQ(p.reports.size(), 1u);
   EXPECT_EQ(p.reports[0], Report(0, 0));
