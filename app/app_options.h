@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/net/http.h"
 #include "engine/platform/options.h"
 
 namespace app {
@@ -20,15 +21,15 @@ inline void addSdkOption(engine::platform::CommandLine& cl, std::string& sdk) {
 }
 
 // --server HOST:PORT: every host of the server framework connects to this address
-// (the server stand-in on loopback), the URLs staying as built.
+// (the server stand-in on loopback), the URLs staying as built. Only what the HTTP
+// client takes is accepted: an IPv4 literal or a bracketed IPv6 literal and a port 1 to
+// 65535 (a host name is refused here, since the client never looks one up).
 inline void addServerOption(engine::platform::CommandLine& cl, std::string& server) {
   cl.add({"--server", "HOST:PORT", [&server](const std::string& v, std::string& err) {
-            const std::size_t colon = v.rfind(':');
-            long long port = 0;
-            if (colon == std::string::npos || colon == 0 || v.size() - colon - 1 > 5 ||
-                !engine::platform::parseWholeNumber(std::string_view(v).substr(colon + 1), 1, 65535,
-                                                    port)) {
-              err = "--server takes HOST:PORT";
+            const engine::net::HostMapCheck check = engine::net::checkHostMap(v);
+            if (!check.valid) {
+              err = "--server takes an IP address and a port (127.0.0.1:PORT or [::1]:PORT): " +
+                    check.error;
               return false;
             }
             server = v;

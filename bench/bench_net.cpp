@@ -2,16 +2,41 @@
 // reply check, callback on a frame; the next request sent from the previous callback),
 // frames stepped back to back, against the in-process server stand-in over plain http
 // on loopback, beside a bare libcurl easy handle posting the same requests to the same
-// server. Both reuse their connection. Last line: request_over_curl=X.XX (medians).
+// server. Both reuse their connection. Goal: request_over_curl at most 1.30.
+//
+// Then the memory of one large reply: a correctly signed 32 MiB cloud-save load reply
+// (its bulk one Base64 string, the save blob of an incompressible record) is received,
+// checked, parsed and unpacked by Network::LoadDataJson, five times; each time the peak
+// resident size of this process is reset (/proc/self/clear_refs) and read after the
+// callback (VmHWM). reply_peak_over_size is the median peak growth over the reply's
+// size. Goal: at most 3.0. The reply comes from a child process forked before anything
+// else starts, so none of its memory is counted; large allocations are made with mmap
+// (a fixed threshold of 1 MiB), so freed buffers leave the resident set at once and a
+// reused heap cannot hide growth.
+//
+// Last line: request_over_curl=X.XX reply_peak_over_size=Y.YY
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <malloc.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/codec/md5.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/net/http.h"
@@ -21,12 +46,108 @@
 #include "server/KypFW.h"
 #include "server/KypFWSettings.h"
 #include "server/Network.h"
+#include "server/ServerConfig.h"
 #include "standins/server/server_standin.h"
 
 namespace {
 
 constexpr int kRequests = 2000;
 constexpr const char* kKey = "bench-Key_0123456789x";  // 21 characters
+constexpr std::size_t kReplyBytes = 32u << 20;
+constexpr std::int64_t kLoadTime = 1700000000;  // the request time of every load
+
+// ---- the large reply, served by a child process
+
+// The HTTP answer of a load: 200 with the signed reply of kReplyBytes bytes, whose
+// blob is the first bytes of the save blob of a record of random text (so it decodes as
+// Base64, and its gzip stream inflates past the load's cap, as a save that large would).
+std::string LoadAnswer() {
+  const std::string head =
+      R"({"code":1,"gamedata_savever":3,"gamedata_pwd":"pw","gamedata_data":")";
+  const std::string tail = R"("})";
+  const std::size_t sigBytes = 4 + 32;
+  const std::size_t blobBytes = (kReplyBytes - head.size() - tail.size() - sigBytes) / 4 * 4;
+  std::mt19937 rng(7);
+  std::string text(blobBytes / 4 * 5, '\0');  // its blob is longer than blobBytes
+  for (char& c : text) c = static_cast<char>('#' + rng() % 57);  // no quote, no backslash
+  std::string blob = Network::PackSave(engine::Json(std::move(text)));
+  if (blob.size() < blobBytes) return {};
+  blob.resize(blobBytes);
+  std::string body = head + blob + tail;
+  body.append(kReplyBytes - sigBytes - body.size(), ' ');
+  const std::string reply = body + "|&&|" + engine::md5Hex({body, std::to_string(kLoadTime), kKey});
+  return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+         std::to_string(reply.size()) + "\r\nConnection: close\r\n\r\n" + reply;
+}
+
+struct ReplyServer {
+  pid_t pid = -1;
+  int port = 0;
+};
+
+// Forks the server of the large reply: it answers every request head with it.
+ReplyServer StartReplyServer() {
+  ReplyServer out;
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::listen(fd, 4) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    return out;
+  out.port = ntohs(a.sin_port);
+  out.pid = ::fork();
+  if (out.pid != 0) {
+    ::close(fd);
+    return out;
+  }
+  const std::string answer = LoadAnswer();
+  for (;;) {
+    const int c = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (c < 0) continue;
+    std::string head;
+    char buf[4096];
+    while (head.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = ::read(c, buf, sizeof buf);
+      if (n <= 0) break;
+      head.append(buf, static_cast<std::size_t>(n));
+    }
+    for (std::size_t sent = 0; sent < answer.size();) {
+      const ssize_t w = ::send(c, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+      if (w <= 0) break;
+      sent += static_cast<std::size_t>(w);
+    }
+    ::close(c);
+  }
+}
+
+ReplyServer& TheReplyServer() {
+  static ReplyServer server;
+  return server;
+}
+
+// A line of /proc/self/status in KiB ("VmHWM", "VmRSS").
+long StatusKiB(const char* key) {
+  std::ifstream f("/proc/self/status");
+  std::string name;
+  long value = -1;
+  for (std::string line; std::getline(f, line);) {
+    if (line.rfind(key, 0) == 0 && line.size() > std::strlen(key) && line[std::strlen(key)] == ':')
+      value = std::strtol(line.c_str() + std::strlen(key) + 1, nullptr, 10);
+  }
+  return value;
+}
+
+// Resets the peak resident size to the current one.
+bool ResetPeak() {
+  std::ofstream f("/proc/self/clear_refs");
+  f << "5";
+  f.flush();
+  return static_cast<bool>(f);
+}
+
+std::vector<double> gPeakRatios;
 
 struct Fixture {
   Fixture() {
@@ -133,6 +254,62 @@ void BM_CurlEasyLoop(benchmark::State& state) {
   state.counters["requests"] = kRequests;
 }
 
+// One load of the large reply through the client; false when it did not complete.
+bool LoadOnce(Fixture& f) {
+  bool called = false;
+  Network::instance->LoadDataJson(
+      [&](bool, const Network::JObject&, const std::optional<engine::Json>&) { called = true; });
+  for (int i = 0; i < 20000 && !called; ++i) {
+    f.client.waitForActivity(5);
+    f.scene->step(0);
+  }
+  return called;
+}
+
+// Frames until nothing is in flight (the error report of the refused blob, whose answer
+// is the same large reply, is not counted in the next load's peak).
+void Drain(Fixture& f) {
+  for (int i = 0; i < 20000 && f.client.active() > 0; ++i) {
+    f.client.waitForActivity(5);
+    f.scene->step(0);
+  }
+}
+
+void BM_CloudSaveLoadPeak(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  const ReplyServer& server = TheReplyServer();
+  if (server.pid <= 0) {
+    state.SkipWithError("no reply server");
+    return;
+  }
+  Network::ConfigureTransport("127.0.0.1:" + std::to_string(server.port));
+  Network::SetClockForTest([] { return kLoadTime; });
+  ServerConfig::cur_serverurl = ServerConfig::ServerUrlFor("s4");
+  static bool warm = false;
+  if (!warm) warm = LoadOnce(f);  // buffers and connections of a first load are not counted
+  Drain(f);
+  for (auto _ : state) {
+    const long before = StatusKiB("VmRSS");
+    if (!ResetPeak()) {
+      state.SkipWithError("the peak resident size cannot be reset");
+      break;
+    }
+    if (!LoadOnce(f)) {
+      state.SkipWithError("the load did not complete");
+      break;
+    }
+    const long peak = StatusKiB("VmHWM");
+    Drain(f);
+    const double ratio =
+        static_cast<double>(peak - before) * 1024.0 / static_cast<double>(kReplyBytes);
+    gPeakRatios.push_back(ratio);
+    state.counters["peak_growth_MiB"] = static_cast<double>(peak - before) / 1024.0;
+    state.counters["over_size"] = ratio;
+  }
+  Network::SetClockForTest({});
+  Network::ConfigureTransport(f.hostMap);
+}
+
 BENCHMARK(BM_NetworkSignedRequests)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
@@ -143,10 +320,20 @@ BENCHMARK(BM_CurlEasyLoop)
     ->Iterations(1)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CloudSaveLoadPeak)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Large buffers are mapped and unmapped: the resident set follows what is held.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 20);
+  // The reply's server first, before any thread exists.
+  TheReplyServer() = StartReplyServer();
   engine::setLogEcho(false);
   curl_global_init(CURL_GLOBAL_DEFAULT);
   benchmark::Initialize(&argc, argv);
@@ -155,11 +342,20 @@ int main(int argc, char** argv) {
   MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
+  if (TheReplyServer().pid > 0) {
+    ::kill(TheReplyServer().pid, SIGTERM);
+    ::waitpid(TheReplyServer().pid, nullptr, 0);
+  }
   const auto ratio = collector.timeRatio("BM_NetworkSignedRequests", "BM_CurlEasyLoop");
-  if (!ratio) {
-    std::printf("request_over_curl=nan\n");
+  std::sort(gPeakRatios.begin(), gPeakRatios.end());
+  const bool havePeak = !gPeakRatios.empty();
+  const double peak = havePeak ? gPeakRatios[gPeakRatios.size() / 2] : 0;
+  if (!ratio || !havePeak) {
+    std::printf("request_over_curl=%s reply_peak_over_size=%s\n",
+                ratio ? std::to_string(*ratio).c_str() : "nan",
+                havePeak ? std::to_string(peak).c_str() : "nan");
     return 1;
   }
-  std::printf("request_over_curl=%.2f\n", *ratio);
+  std::printf("request_over_curl=%.2f reply_peak_over_size=%.2f\n", *ratio, peak);
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "server/Config.h"
 
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/platform/services.h"
@@ -10,6 +12,20 @@
 namespace {
 
 std::string Setting(const char* key) { return engine::Settings::get(key).value_or(""); }
+
+std::set<std::string>& WarnedSettings() {
+  static std::set<std::string> warned;
+  return warned;
+}
+
+// A setting whose absence (or emptiness) is warned about once, at its first use.
+std::string WarnedSetting(const char* key, const char* what) {
+  std::string value = Setting(key);
+  if (value.empty() && WarnedSettings().insert(key).second)
+    engine::logWarning(std::string("Config: the deployment setting ") + key + " is missing; " +
+                       what);
+  return value;
+}
 
 std::string Host(const std::string& label) {
   const KypFWSettings* s = KypFWSettings::Instance();
@@ -36,15 +52,23 @@ std::int64_t Config::RequestClockOffset() {
   const long long v = std::strtoll(text.c_str(), &end, 10);
   if (end == text.c_str() || *end != '\0') {
     static bool warned = false;
-    if (!warned) engine::logWarning("Config: requestClockOffset 不是整数, 按 0 处理");
+    if (!warned) engine::logWarning("Config: requestClockOffset is not a whole number; 0 is used");
     warned = true;
     return 0;
   }
   return v;
 }
 
-std::string Config::ToolsKey() { return Setting("toolsKey"); }
-std::string Config::LverToken() { return Setting("lverToken"); }
+std::string Config::ToolsKey() {
+  return WarnedSetting("toolsKey",
+                       "the framework tools' files cannot be written or read with the default key");
+}
+
+std::string Config::LverToken() {
+  return WarnedSetting("lverToken", "the login sends the digest of an empty token");
+}
+
+void Config::ResetSettingWarnings() { WarnedSettings().clear(); }
 std::string Config::SdkHost() { return Setting("sdkHost"); }
 std::string Config::CaFile() { return Setting("serverCaFile"); }
 
@@ -53,7 +77,7 @@ std::string Config::Scheme() {
   if (s.empty() || s == "https") return "https";
   if (s == "http") return "http";
   static bool warned = false;
-  if (!warned) engine::logWarning("Config: serverScheme 只能是 https 或 http, 使用 https");
+  if (!warned) engine::logWarning("Config: serverScheme is https or http; https is used");
   warned = true;
   return "https";
 }

@@ -15,6 +15,8 @@
 //   requestClockOffset  seconds added to the clock of every signed request (default 0)
 //   toolsKey            the framework tools' default file key, 16 ASCII characters
 //   lverToken           nine upper-case letters and digits, sent as its digest at login
+// (the packaged development settings give both; a missing one is warned about once, at
+// its first use)
 //   sdkHost, serverScheme, serverCaFile (the CA file for HTTPS; empty: the system's)
 #include <cstdint>
 #include <string>
@@ -34,6 +36,8 @@ class Config {
   // "https" or "http" (any other value of the setting: "https", with a warning).
   static std::string Scheme();
   static std::string CaFile();
+  // Forgets which missing settings have been warned about (tests).
+  static void ResetSettingWarnings();
 
   // The chat-room service (nothing reads it).
   static std::string Chatroom();

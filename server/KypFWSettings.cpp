@@ -13,7 +13,7 @@ std::unique_ptr<KypFWSettings> LoadAsset() {
   if (!json || !json->is_object()) return nullptr;
   if (const engine::Json* type = engine::jsonMember(*json, "type")) {
     if (!type->is_string() || type->get<std::string>() != KypFWSettings::AssetName) {
-      engine::logWarning("KypFWSettings: 资源类型不符, 使用默认设置");
+      engine::logWarning("KypFWSettings: the resource is not a settings asset; defaults are used");
       return nullptr;
     }
   }

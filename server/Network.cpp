@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -28,6 +30,7 @@
 #include "server/KypFWSettings.h"
 #include "server/LogRedactor.h"
 #include "server/ReplyFields.h"
+#include "server/ReplyText.h"
 #include "server/ServerConfig.h"
 #include "server/Tool.h"
 
@@ -47,19 +50,6 @@ std::set<std::string>& Warned() {
 
 void WarnOnce(const std::string& reason) {
   if (Warned().insert(reason).second) engine::logWarning(reason);
-}
-
-bool IsLoopbackHostMap(const std::string& hostMap) {
-  if (hostMap.empty()) return false;
-  std::string host = hostMap;
-  if (host.front() == '[') {
-    const std::size_t close = host.find(']');
-    if (close == std::string::npos) return false;
-    host = host.substr(1, close - 1);
-    return host == "::1";
-  }
-  host = host.substr(0, host.find(':'));
-  return host == "localhost" || host.rfind("127.", 0) == 0;
 }
 
 const engine::platform::DeviceInfo& Device() { return engine::platform::deviceInfo(); }
@@ -96,12 +86,54 @@ Network::Callback CodeOneOrFail(Network::Callback callback) {
     if (!callback) return;
     if (!ok) {
       callback(false, Network::error_msg(ErrorCode::NoNetwork));
-    } else if (obj && engine::jsonGetInt(*obj, "code", 0) == 1) {
+    } else if (TorvanFW::Reply::CodeIs(obj, 1)) {
       callback(true, obj);
     } else {
       callback(false, Network::error_msg(ErrorCode::Fail));
     }
   };
+}
+
+// Where the body of a reply "body|&&|signature" lies in it (offset, size) when the reply
+// splits into exactly those two pieces (empty pieces dropped) and the signature is
+// md5(body + time + key); the pieces are looked at in place, never copied.
+std::optional<std::pair<std::size_t, std::size_t>> SignedBody(std::string_view reply,
+                                                              std::int64_t time) {
+  if (reply.empty()) return std::nullopt;
+  std::vector<std::string_view> pieces;
+  std::size_t at = 0;
+  while (at <= reply.size()) {
+    const std::size_t next = reply.find(kSeparator, at);
+    const std::string_view piece =
+        reply.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at);
+    if (!piece.empty()) pieces.push_back(piece);
+    if (pieces.size() > 2) return std::nullopt;
+    if (next == std::string_view::npos) break;
+    at = next + kSeparator.size();
+  }
+  if (pieces.size() != 2) return std::nullopt;
+  const std::string timeText = std::to_string(time);
+  const std::string key = Config::Key();
+  if (engine::md5Hex({pieces[0], timeText, key}) != pieces[1]) return std::nullopt;
+  return std::make_pair(static_cast<std::size_t>(pieces[0].data() - reply.data()),
+                        pieces[0].size());
+}
+
+// The object of a checked body (used up): unescaped when asked, an array wrapped as
+// {"list": [...]}; none when it is not a JSON object or array.
+Network::JObject BodyObject(std::string body, bool needUrlDecode) {
+  const bool isArray = !body.empty() && body.front() == '[';
+  if (needUrlDecode) body = engine::formUnescape(body);
+  std::optional<engine::Json> parsed = ReplyText::Parse(std::move(body));
+  if (!parsed) return std::nullopt;
+  if (isArray) {
+    if (!parsed->is_array()) return std::nullopt;
+    engine::Json wrapped = engine::Json::object();
+    wrapped["list"] = std::move(*parsed);
+    return wrapped;
+  }
+  if (!parsed->is_object()) return std::nullopt;
+  return parsed;
 }
 
 // Ends an exchange that is still running when the task that awaits it goes.
@@ -128,6 +160,8 @@ struct Network::Retry {
   std::string body;
   std::string cachekey;
   bool done = false;
+  // The reason of the last failed exchange logged, so that a repeat in a row is not.
+  std::string lastFailure;
 };
 
 // ---- clock and signing
@@ -175,34 +209,18 @@ std::string Network::Form_to_Http(Form& form, const std::vector<std::string>& fi
 
 Network::JObject Network::Http_to_JObject(std::string_view reply, std::int64_t time,
                                           bool needUrlDecode) {
-  if (reply.empty()) return std::nullopt;
-  std::vector<std::string_view> pieces;
-  std::size_t at = 0;
-  while (at <= reply.size()) {
-    const std::size_t next = reply.find(kSeparator, at);
-    const std::string_view piece =
-        reply.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at);
-    if (!piece.empty()) pieces.push_back(piece);
-    if (next == std::string_view::npos) break;
-    at = next + kSeparator.size();
-  }
-  if (pieces.size() != 2) return std::nullopt;
-  std::string signedText(pieces[0]);
-  signedText += std::to_string(time);
-  signedText += Config::Key();
-  if (md5(signedText) != pieces[1]) return std::nullopt;
-  const bool isArray = pieces[0].front() == '[';
-  const std::string body = needUrlDecode ? engine::formUnescape(pieces[0]) : std::string(pieces[0]);
-  std::optional<engine::Json> parsed = engine::parseJson(body);
-  if (!parsed) return std::nullopt;
-  if (isArray) {
-    if (!parsed->is_array()) return std::nullopt;
-    engine::Json wrapped = engine::Json::object();
-    wrapped["list"] = std::move(*parsed);
-    return wrapped;
-  }
-  if (!parsed->is_object()) return std::nullopt;
-  return parsed;
+  const auto body = SignedBody(reply, time);
+  if (!body) return std::nullopt;
+  return BodyObject(std::string(reply.substr(body->first, body->second)), needUrlDecode);
+}
+
+Network::JObject Network::TakeReply(std::string reply, std::int64_t time, bool needUrlDecode) {
+  const auto body = SignedBody(reply, time);
+  if (!body) return std::nullopt;
+  // Cut to the body inside its own buffer.
+  reply.resize(body->first + body->second);
+  reply.erase(0, body->first);
+  return BodyObject(std::move(reply), needUrlDecode);
 }
 
 // ---- requests
@@ -211,18 +229,28 @@ int Network::Timeout() { return KypFWSettings::Instance()->网络模块默认超
 
 bool Network::CanSend(const std::string& url) {
   if (!Config::KeyIsValid(Config::Key())) {
-    WarnOnce("Network: 没有有效的签名密钥 (设置 signKey, 21 个字符), 不发送请求");
+    WarnOnce("Network: no valid signing key (the setting signKey, 21 characters); nothing is sent");
     return false;
   }
   const std::size_t scheme = url.find("://");
   if (scheme == std::string::npos || scheme + 3 >= url.size() || url[scheme + 3] == '/') {
-    WarnOnce("Network: 地址不完整 (检查设置 sdkHost), 不发送请求");
+    WarnOnce("Network: an address without a host (check the setting sdkHost); nothing is sent");
+    return false;
+  }
+  // Loopback is what the HTTP client itself takes for it: an address literal of
+  // 127.0.0.0/8 or ::1 with a port; a host map it would refuse sends nothing at all.
+  const std::string& hostMap = Client().config().hostMap;
+  const engine::net::HostMapCheck map = engine::net::checkHostMap(hostMap);
+  if (!hostMap.empty() && !map.valid) {
+    WarnOnce("Network: the server address is not an IP literal with a port (" + map.error +
+             "); nothing is sent");
     return false;
   }
   if (url.compare(0, scheme, "https") == 0) return true;
-  if (url.compare(0, scheme, "http") == 0 && IsLoopbackHostMap(Client().config().hostMap))
-    return true;
-  WarnOnce("Network: 明文 http 只用于本机服务器 (--server 127.0.0.1:PORT), 不发送请求");
+  if (url.compare(0, scheme, "http") == 0 && map.valid && map.loopback) return true;
+  WarnOnce(
+      "Network: plain http is sent only to a loopback server (--server 127.0.0.1:PORT); nothing "
+      "is sent");
   return false;
 }
 
@@ -281,50 +309,79 @@ void Network::StartExchange(const std::shared_ptr<Retry>& r) {
     r->done = true;
     if (r->callback) r->callback(false, obj);
   };
-  if (r->cachekey.empty()) {
-    Post(r->url, r->time, r->body, std::move(handler));
+  Post(r->url, r->body, [this, r, handler = std::move(handler)](bool ok, std::string text) {
+    if (!ok) LogFailure(*r, text);
+    if (r->cachekey.empty()) {
+      PlainReply(r->url, r->time, ok, std::move(text), handler);
+    } else {
+      CachedReply(r->url, r->cachekey, ok, std::move(text), handler);
+    }
+  });
+}
+
+void Network::LogFailure(Retry& r, const std::string& reason) {
+  if (reason == r.lastFailure) return;
+  r.lastFailure = reason;
+  const std::string line =
+      "Network: request failed (" + reason + "): " + LogRedactor::Redact(r.url);
+  // A failed error report stays out of the reports and of their repeat memory.
+  if (IsErrorReportUrl(r.url)) {
+    KypFW::LogUnreported(engine::LogType::Warning, line);
   } else {
-    Post(r->url, r->body, r->cachekey, std::move(handler));
+    engine::logWarning(line);
   }
 }
 
 void Network::Post(const std::string& url, std::int64_t time, const std::string& body,
                    Callback callback) {
-  Post(url, body, [url, time, callback = std::move(callback)](bool ok, const std::string& text) {
-    if (!ok) {
-      if (callback) callback(false, error_msg(ErrorCode::NoNetwork));
-      return;
-    }
-    JObject obj = Http_to_JObject(text, time, false);
-    if (!obj) LogUnreadable(url);
-    if (callback) callback(true, obj);
+  Post(url, body, [url, time, callback = std::move(callback)](bool ok, std::string text) {
+    PlainReply(url, time, ok, std::move(text), callback);
   });
+}
+
+void Network::PlainReply(const std::string& url, std::int64_t time, bool ok, std::string text,
+                         const Callback& callback) {
+  if (!ok) {
+    if (callback) callback(false, error_msg(ErrorCode::NoNetwork));
+    return;
+  }
+  // The text is used up: its buffer is in the object now, or freed.
+  JObject obj = TakeReply(std::move(text), time, false);
+  if (!obj) LogUnreadable(url);
+  if (callback) callback(true, obj);
 }
 
 void Network::Post(const std::string& url, const std::string& body, const std::string& cachekey,
                    Callback callback) {
-  Post(url, body,
-       [this, url, cachekey, callback = std::move(callback)](bool ok, const std::string& text) {
-         if (!ok) {
-           if (callback) callback(false, error_msg(ErrorCode::NoNetwork));
-           return;
-         }
-         JObject obj = Http_to_JObject(text, 0, true);
-         if (!obj) LogUnreadable(url);
-         if (obj && engine::jsonGetInt(*obj, "code", 0) == 1) {
-           SaveCache(cachekey, text, false);
-           if (callback) callback(true, obj);
-           return;
-         }
-         JObject cached = GetCacheData(cachekey);
-         if (callback) callback(true, cached);
-       });
+  Post(url, body, [this, url, cachekey, callback = std::move(callback)](bool ok, std::string text) {
+    CachedReply(url, cachekey, ok, std::move(text), callback);
+  });
+}
+
+void Network::CachedReply(const std::string& url, const std::string& cachekey, bool ok,
+                          std::string text, const Callback& callback) {
+  if (!ok) {
+    if (callback) callback(false, error_msg(ErrorCode::NoNetwork));
+    return;
+  }
+  // The text is kept unchanged for the cache file.
+  JObject obj = Http_to_JObject(text, 0, true);
+  if (!obj) LogUnreadable(url);
+  if (TorvanFW::Reply::CodeIs(obj, 1)) {
+    SaveCache(cachekey, text, false);
+    std::string().swap(text);
+    if (callback) callback(true, obj);
+    return;
+  }
+  std::string().swap(text);
+  JObject cached = GetCacheData(cachekey);
+  if (callback) callback(true, cached);
 }
 
 void Network::Post(const std::string& url, const std::string& body, TextCallback callback) {
   KypFW* fw = GetKypFW();
   if (!fw) {
-    engine::logError("Network.Post: 没有 KypFW, 请求被丢弃");
+    engine::logError("Network.Post: no KypFW object, the request is dropped");
     return;
   }
   fw->startTask(CorPost(url, body, std::move(callback)));
@@ -339,20 +396,22 @@ engine::Task Network::CorPost(std::string url, std::string body, TextCallback ca
   const CancelOnExit guard(request);
   engine::net::HttpRequest* const pending = request.get();
   co_await engine::WaitUntil{[pending] { return pending->done(); }};
-  const engine::net::HttpResult result = request->result();
-  if (!result.ok) {
+  if (!request->result().ok) {
+    const std::string error = request->result().error;
     co_await engine::WaitSeconds{static_cast<float>(Timeout())};
-    if (callback) callback(false, result.error);
+    if (callback) callback(false, error);
     co_return;
   }
-  if (result.body.empty()) co_return;
-  if (callback) callback(true, result.body);
+  // The reply moves on from here, never copied.
+  std::string text = request->takeBody();
+  if (text.empty()) co_return;
+  if (callback) callback(true, std::move(text));
 }
 
 void Network::RunNextFrame(std::function<void()> fn) {
   KypFW* fw = GetKypFW();
   if (!fw) {
-    engine::logError("Network: 没有 KypFW, 回调被丢弃");
+    engine::logError("Network: no KypFW object, the callback is dropped");
     return;
   }
   fw->startTask([](std::function<void()> f) -> engine::Task {
@@ -388,7 +447,7 @@ std::string Network::CachePath(const std::string& key) {
 
 bool Network::SaveCache(const std::string& key, const std::string& text, bool needEncode) {
   if (!IsCacheKey(key)) {
-    engine::logError("Network.SaveCache: 缓存名不是文件名, 不保存");
+    engine::logError("Network.SaveCache: the cache key is not a plain file name; nothing saved");
     return false;
   }
   std::string content = text;
@@ -398,7 +457,7 @@ bool Network::SaveCache(const std::string& key, const std::string& text, bool ne
   }
   std::string err;
   if (!engine::writeFileAtomic(CachePath(key), content, &err)) {
-    engine::logError("Network.SaveCache: 写入失败 " + key + ": " + err);
+    engine::logError("Network.SaveCache: cannot write " + key + ": " + err);
     return false;
   }
   return true;
@@ -410,7 +469,7 @@ bool Network::SaveCache(const std::string& key, const engine::Json& obj) {
 
 Network::JObject Network::GetCacheData(const std::string& key) {
   if (!IsCacheKey(key)) {
-    engine::logError("Network.GetCacheData: 缓存名不是文件名");
+    engine::logError("Network.GetCacheData: the cache key is not a plain file name");
     return std::nullopt;
   }
   const std::string path = CachePath(key);
@@ -486,7 +545,7 @@ void Network::GetLevelData(const std::string& code, std::int64_t cacheTime, Call
          }
          JObject reply = obj;
          if (reply) {
-           const int c = engine::jsonGetInt(*reply, "code", 0);
+           const std::int64_t c = TorvanFW::Reply::Code(*reply);
            if (c == -1) {
              (*reply)["msg"] = "没有数据";
            } else if (c == 1) {
@@ -509,7 +568,7 @@ KypFW* Network::GetKypFW() {
   if (kypFW_) return kypFW_;
   engine::Scene* scene = engine::Scene::current();
   if (!scene) {
-    engine::logError("Network.GetKypFW: 没有场景, 无法创建 KypFW");
+    engine::logError("Network.GetKypFW: no scene, the KypFW object cannot be made");
     return nullptr;
   }
   engine::SceneObject* host = scene->createObject("KypFW");
@@ -543,7 +602,7 @@ void Network::GetGameInitState(GameInitCallback callback) {
 
 void Network::OnGameInitReply(bool ok, const JObject& reply) {
   if (!ok || !reply) return;
-  if (engine::jsonGetInt(*reply, "code", 0) != 1) return;
+  if (!TorvanFW::Reply::CodeIs(reply, 1)) return;
   auto state = std::make_shared<GameInitState>();
   gameInitState = state;
   if (engine::jsonGetInt(*reply, "update", 0) == 1) {
@@ -700,7 +759,9 @@ void Network::RateToOther(const std::string& appPkg, const std::string& /*market
            c == '_';
   });
   if (!valid) {
-    engine::logError("Network.RateToOther: 包名只能含字母, 数字, '.' 和 '_', 不打开商店");
+    engine::logError(
+        "Network.RateToOther: a package name has only letters, digits, '.' and '_'; the store is "
+        "not opened");
     return;
   }
   // No store intent on the desktop: the market address goes to the URL opener.
@@ -774,10 +835,10 @@ void Network::PostGameServer(const std::string& path, Form& form,
 void Network::FailUnsent(int retry, Callback callback) {
   KypFW* fw = GetKypFW();
   if (!fw) {
-    engine::logError("Network: 没有 KypFW, 请求被丢弃");
+    engine::logError("Network: no KypFW object, the request is dropped");
     return;
   }
-  engine::logWarning("Network: 尚未登陆游戏服务器, 请求不发送");
+  engine::logWarning("Network: no game-server login yet; the request is not sent");
   fw->startTask([](int exchanges, Callback cb) -> engine::Task {
     // Each exchange fails as a transport failure does: after a pause of Timeout.
     for (int i = 0; i < exchanges; ++i) co_await engine::WaitSeconds{static_cast<float>(Timeout())};
@@ -869,7 +930,8 @@ void Network::Login_Server(const std::string& scodeIn, Callback callback) {
   const std::string mname = userdata.username;
   const std::string scode = scodeIn.empty() ? userdata.scode : scodeIn;
   if (!IsServerCode(scode)) {
-    engine::logWarning("Network.Login_Server: 服务器代码只能含字母, 数字和 '-', 不登陆");
+    engine::logWarning(
+        "Network.Login_Server: a server code has only letters, digits and '-'; no login");
     if (callback) {
       RunNextFrame([callback] { callback(false, error_msg(ErrorCode::Fail)); });
     }
@@ -996,7 +1058,7 @@ void Network::SaveDataJson(const engine::Json& value, Callback callback, const F
   userdata.savever += 1;
   const std::string blob = PackSave(value);
   if (blob.empty()) {
-    engine::logError("Network.SaveData: 档案无法打包");
+    engine::logError("Network.SaveData: the save cannot be packed");
     if (callback) RunNextFrame([callback] { callback(false, error_msg(ErrorCode::Fail)); });
     return;
   }
@@ -1017,7 +1079,8 @@ void Network::SaveDataJson(const engine::Json& value, Callback callback, const F
   form["gamedata_pwd"] = userdata.savepwd;
   for (const auto& [k, v] : otherParam) {
     if (!form.try_emplace(k, v).second) {
-      engine::logError("Network.SaveData: 附加字段与档案字段重名: " + k + ", 不上传");
+      engine::logError("Network.SaveData: an extra field repeats a field of the save (" + k +
+                       "); nothing is sent");
       return;
     }
   }
@@ -1058,9 +1121,14 @@ void Network::LoadDataJson(LoadCallback<engine::Json> callback) {
           case 1: {
             userdata.savever = engine::jsonGetInt(*obj, "gamedata_savever", userdata.savever);
             userdata.savepwd = Text(*obj, "gamedata_pwd");
-            std::optional<engine::Json> value = UnpackSave(Text(*obj, "gamedata_data"));
+            // The blob is read where it lies in the reply (a load's bulk), never copied.
+            const engine::Json* blob = engine::jsonMember(*obj, "gamedata_data");
+            std::optional<engine::Json> value =
+                blob && blob->is_string() ? UnpackSave(blob->get_ref<const std::string&>())
+                                          : std::nullopt;
             if (!value) {
-              engine::logError("Network.LoadData: 云端档案无法解开 (Base64, gzip 或大小不对)");
+              engine::logError(
+                  "Network.LoadData: the cloud save does not unpack (Base64, gzip or size)");
               if (callback) callback(false, error_msg(ErrorCode::Fail), std::nullopt);
               return;
             }
@@ -1493,7 +1561,9 @@ void Network::NewPayOrder(const Order& order, Callback callback) {
 // memory. A resume is taken only from a 206 whose Content-Range starts where the file
 // ends and names the same total; a 200 rewrites the file from its start; nothing is
 // written past the total. A download that ends early, fails or is paused keeps its
-// partial file for the next attempt and reports nothing more.
+// partial file for the next attempt and reports nothing more. A file of length 0 is
+// an empty file. The file is never opened through a symbolic link (O_NOFOLLOW), and
+// the walk checks the temporary name "<name>.temp" as it checks the name.
 
 namespace {
 
@@ -1557,8 +1627,9 @@ bool RangeMatches(const std::string& contentRange, std::int64_t first, std::int6
 class DownloadFileHandle {
  public:
   ~DownloadFileHandle() { Close(); }
+  // Open or create, never through a symbolic link at the path (errno ELOOP then).
   bool Open(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     return fd_ >= 0;
   }
   std::int64_t Size() const {
@@ -1664,38 +1735,50 @@ void Network::RunWalk(std::shared_ptr<std::vector<UpdateList>> list, DownloadCal
     const UpdateList& entry = (*list)[static_cast<std::size_t>(i)];
     const std::optional<std::string> local = DataPath(entry.abname);
     if (!local) {
-      engine::logError("Network.DownloadUpdate: 更新文件名无效, 跳过: " + Shown(entry.abname));
+      engine::logError("Network.DownloadUpdate: an update file name is refused; skipped: " +
+                       Shown(entry.abname));
       continue;
     }
     std::error_code ec;
     if (fs::exists(fs::symlink_status(*local, ec))) continue;
+    // The temporary name is checked like the name: a link placed there is refused.
+    const std::optional<std::string> temp = DataPath(entry.abname + ".temp");
+    if (!temp) {
+      engine::logError("Network.DownloadUpdate: the temporary file of " + Shown(entry.abname) +
+                       " is a symbolic link; skipped");
+      continue;
+    }
     const std::string name = fs::path(*local).filename().string();
     const std::string url = Config::staticUrl() + PathEscape(name);
-    const std::string temp = *local + ".temp";
     const std::string abname = entry.abname;
-    DownloadFile(url, temp,
-                 [this, list, callback, i, count, abname, local = *local, temp](
+    DownloadFile(url, *temp,
+                 [this, list, callback, i, count, abname, local = *local, temp = *temp](
                      std::int64_t downloaded, std::int64_t total) {
                    DownloadData report{i + 1, count, abname, downloaded, total};
                    if (downloaded < total) {
                      if (callback) callback(report);
                      return;
                    }
-                   // Installed only when complete.
+                   // Installed only when complete, and only a regular file.
                    std::error_code ec;
-                   const auto size = fs::file_size(temp, ec);
-                   if (ec || static_cast<std::int64_t>(size) != total) {
-                     engine::logError("Network.DownloadUpdate: 下载的文件大小不对, 不安装: " +
-                                      Shown(abname));
+                   const fs::file_status st = fs::symlink_status(temp, ec);
+                   const auto size = fs::is_regular_file(st) ? fs::file_size(temp, ec) : 0;
+                   if (ec || !fs::is_regular_file(st) || static_cast<std::int64_t>(size) != total) {
+                     engine::logError(
+                         "Network.DownloadUpdate: the downloaded file has the wrong size or kind; "
+                         "not installed: " +
+                         Shown(abname));
                      return;
                    }
                    fs::rename(temp, local, ec);
                    if (ec) {
-                     engine::logError("Network.DownloadUpdate: 无法安装 " + Shown(abname) + ": " +
-                                      ec.message());
+                     engine::logError("Network.DownloadUpdate: cannot install " + Shown(abname) +
+                                      ": " + ec.message());
                      return;
                    }
-                   if (callback) callback(report);
+                   // An empty file has no progress report of its own: a report with Total
+                   // 0 is the end marker of the walk.
+                   if (callback && total > 0) callback(report);
                    RunWalk(list, callback, i + 1);
                  });
     return;
@@ -1711,12 +1794,13 @@ void Network::DownloadFile(const std::string& url, const std::string& filePath,
                            ProgressCallback callBack) {
   const std::string key = ActiveKey(filePath);
   if (Active().contains(key)) {
-    engine::logWarning("Network.DownloadFile: 这个文件正在下载, 忽略: " + Shown(filePath));
+    engine::logWarning("Network.DownloadFile: that file is downloading already; ignored: " +
+                       Shown(filePath));
     return;
   }
   KypFW* fw = GetKypFW();
   if (!fw) {
-    engine::logError("Network.DownloadFile: 没有 KypFW, 不下载");
+    engine::logError("Network.DownloadFile: no KypFW object; nothing downloaded");
     return;
   }
   Active().insert(key);
@@ -1733,12 +1817,14 @@ engine::Task Network::CorDownloadFile(std::string url, std::string filePath,
   co_await engine::WaitUntil{[headPending] { return headPending->done(); }};
   const engine::net::HttpResult headResult = head->result();
   if (!headResult.ok) {
-    engine::logWarning("Network.DownloadFile: 无法取得文件长度 " + shown + ": " + headResult.error);
+    engine::logWarning("Network.DownloadFile: no length for " + shown + " (" + headResult.error +
+                       "): " + LogRedactor::Redact(url));
     co_return;
   }
-  // A length of 0 says nothing about the file.
-  if (headResult.contentLength <= 0) {
-    engine::logWarning("Network.DownloadFile: 服务器没有给出文件长度: " + shown);
+  // A successful HEAD with length 0 is an empty file; without a length nothing is known.
+  if (headResult.contentLength < 0) {
+    engine::logWarning("Network.DownloadFile: the server gave no length for " + shown + ": " +
+                       LogRedactor::Redact(url));
     co_return;
   }
   const std::int64_t total = headResult.contentLength;
@@ -1748,19 +1834,24 @@ engine::Task Network::CorDownloadFile(std::string url, std::string filePath,
   if (!parent.empty()) fs::create_directories(parent, ec);
   DownloadFileHandle file;
   if (!file.Open(filePath)) {
-    engine::logError("Network.DownloadFile: 无法打开文件 " + shown);
+    const int err = errno;
+    engine::logError(err == ELOOP
+                         ? "Network.DownloadFile: " + shown + " is a symbolic link; refused"
+                         : "Network.DownloadFile: cannot open " + shown + ": " +
+                               std::string(std::strerror(err)));
     co_return;
   }
   std::int64_t now = file.Size();
   if (now < 0) {
-    engine::logError("Network.DownloadFile: 无法读取文件长度 " + shown);
+    engine::logError("Network.DownloadFile: cannot read the length of " + shown);
     co_return;
   }
   if (now > total) {
     // Longer than the file it stands for: it is not a part of it.
-    engine::logWarning("Network.DownloadFile: 临时文件比服务器上的文件长, 重新下载: " + shown);
+    engine::logWarning("Network.DownloadFile: " + shown +
+                       " is longer than the file on the server; downloading it again");
     if (!file.Truncate()) {
-      engine::logError("Network.DownloadFile: 无法清空文件 " + shown);
+      engine::logError("Network.DownloadFile: cannot empty " + shown);
       co_return;
     }
     now = 0;
@@ -1786,7 +1877,7 @@ engine::Task Network::CorDownloadFile(std::string url, std::string filePath,
         if (now > 0) {
           // The whole file came instead of the rest: it is written again from its start.
           if (!file.Truncate()) {
-            engine::logError("Network.DownloadFile: 无法清空文件 " + shown);
+            engine::logError("Network.DownloadFile: cannot empty " + shown);
             co_return;
           }
           now = 0;
@@ -1794,12 +1885,13 @@ engine::Task Network::CorDownloadFile(std::string url, std::string filePath,
       } else if (status == 206) {
         const auto it = get->headers().find("content-range");
         if (it == get->headers().end() || !RangeMatches(it->second, now, total)) {
-          engine::logWarning("Network.DownloadFile: 服务器返回的范围不对, 停止下载: " + shown);
+          engine::logWarning("Network.DownloadFile: the server answered another range for " +
+                             shown + "; stopped: " + LogRedactor::Redact(url));
           co_return;
         }
       } else {
-        engine::logWarning("Network.DownloadFile: 下载失败 " + shown + ": HTTP " +
-                           std::to_string(status));
+        engine::logWarning("Network.DownloadFile: download of " + shown + " failed (HTTP " +
+                           std::to_string(status) + "): " + LogRedactor::Redact(url));
         co_return;
       }
       checked = true;
@@ -1809,9 +1901,10 @@ engine::Task Network::CorDownloadFile(std::string url, std::string filePath,
       if (get->done()) {
         // Failed, or ended before the total arrived: the partial file stays.
         const engine::net::HttpResult& r = get->result();
-        engine::logWarning("Network.DownloadFile: 下载中断 " + shown + " (" + std::to_string(now) +
-                           "/" + std::to_string(total) + ")" +
-                           (r.ok ? std::string() : ": " + r.error));
+        engine::logWarning("Network.DownloadFile: download of " + shown + " ended at " +
+                           std::to_string(now) + "/" + std::to_string(total) +
+                           (r.ok ? std::string() : " (" + r.error + ")") + ": " +
+                           LogRedactor::Redact(url));
         co_return;
       }
       continue;
@@ -1819,7 +1912,7 @@ engine::Task Network::CorDownloadFile(std::string url, std::string filePath,
     const std::size_t room = static_cast<std::size_t>(total - now);
     const std::size_t n = std::min(bytes.size(), room);
     if (!file.WriteAt(bytes.data(), n, now)) {
-      engine::logError("Network.DownloadFile: 写入失败 " + shown);
+      engine::logError("Network.DownloadFile: cannot write " + shown);
       co_return;
     }
     now += static_cast<std::int64_t>(n);

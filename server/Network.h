@@ -12,6 +12,12 @@
 // the signing key. A reply is body + "|&&|" + md5(body + request time + key).
 // Transport failures (no connection, time-out, HTTP error status) pause `Timeout`
 // seconds of game time and are retried while the budget lasts; the caller hears once.
+// Each failed exchange logs one warning with its reason (the HTTP client's error text
+// or the HTTP status) and the redacted URL; a reason repeated in a row within one
+// request's retries is logged once.
+// A reply body moves from the HTTP client to its object without being copied: the
+// signature is checked over it in place, it is cut to its body inside its own buffer,
+// and its long strings become the tree's strings (ReplyText).
 // The cached road (a cache key) signs with the time 0, keeps a reply with `code` 1 in a
 // file of the private data folder and answers anything else from that file.
 //
@@ -46,7 +52,8 @@ class Network {
   using JObject = std::optional<engine::Json>;
   // `ok` is true when the server answered (the object may still be none).
   using Callback = std::function<void(bool ok, const JObject& obj)>;
-  using TextCallback = std::function<void(bool ok, const std::string& text)>;
+  // The reply text is handed over (moved), so a large reply is never copied.
+  using TextCallback = std::function<void(bool ok, std::string text)>;
   // Text fields in insertion order.
   using Form = engine::OrderedMap<std::string, std::string>;
 
@@ -141,7 +148,10 @@ class Network {
   // The settings' default time-out in seconds.
   static int Timeout();
 
-  // Whether a request may go out now; logs the reason once when not.
+  // Whether a request may go out now; logs the reason once when not. Nothing goes out
+  // without a valid signing key, to an address without a host, while the host map is
+  // one the HTTP client refuses, or over plain http unless the host map is a loopback
+  // address literal with a port (as the HTTP client counts it).
   static bool CanSend(const std::string& url);
   // Sends every framework host to `hostPort` (loopback for the stand-in; empty: names
   // resolve as usual) and trusts the CA file of the setting `serverCaFile`.
@@ -243,7 +253,8 @@ class Network {
         try {
           out = value->get<T>();
         } catch (const std::exception& e) {
-          engine::logError(std::string("Network.LoadData: 档案内容无法读取: ") + e.what());
+          engine::logError(std::string("Network.LoadData: the save does not read as its type: ") +
+                           e.what());
           callback(false, error_msg(ErrorCode::Fail), std::nullopt);
           return;
         }
@@ -308,9 +319,13 @@ class Network {
   using DownloadCallback = std::function<void(const DownloadData&)>;
   using ProgressCallback = std::function<void(std::int64_t now, std::int64_t total)>;
   void CheckUpdate(const std::string& code, UpdateListCallback callback);
+  // The walk checks each entry's name and its "<name>.temp" with DataPath (a refused one is
+  // logged and skipped); an empty file is installed without a report of its own.
   void DownloadUpdate(std::vector<UpdateList> list, DownloadCallback callback, int index = 0);
   // Starts the ranged download of `url` into `filePath` as a task of KypFW. A second
-  // download of a path that is downloading is ignored.
+  // download of a path that is downloading is ignored. The file is never opened through a
+  // symbolic link; a length of 0 from a successful HEAD makes an empty file, reported as
+  // (0, 0); no length at all touches nothing.
   void DownloadFile(const std::string& url, const std::string& filePath, ProgressCallback callBack);
   static engine::Task CorDownloadFile(std::string url, std::string filePath,
                                       ProgressCallback callBack);
@@ -352,6 +367,14 @@ class Network {
   friend class KypFW;
   struct Retry;
   void StartExchange(const std::shared_ptr<Retry>& r);
+  static void LogFailure(Retry& r, const std::string& reason);
+  // The two roads' handling of one exchange's text (used up).
+  static void PlainReply(const std::string& url, std::int64_t time, bool ok, std::string text,
+                         const Callback& callback);
+  void CachedReply(const std::string& url, const std::string& cachekey, bool ok, std::string text,
+                   const Callback& callback);
+  // Http_to_JObject of a text it uses up: cut to its body in place, never copied.
+  static JObject TakeReply(std::string reply, std::int64_t time, bool needUrlDecode);
   static void RunNextFrame(std::function<void()> fn);
   static void LogUnreadable(const std::string& url);
   static std::string CachePath(const std::string& key);

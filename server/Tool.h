@@ -234,14 +234,14 @@ class Tool {
     std::optional<engine::Json> j = engine::parseJson(text);
     const engine::Json* target = j ? engine::jsonMember(*j, "target") : nullptr;
     if (!target || !target->is_array()) {
-      engine::logError("Tool.ListFromJson: 不是列表的 JSON 文本");
+      engine::logError("Tool.ListFromJson: the text is not the JSON of a list");
       return {};
     }
     SerializableList<E> wrapper;
     try {
       wrapper.target = target->get<std::vector<E>>();
     } catch (const std::exception&) {
-      engine::logError("Tool.ListFromJson: 列表元素类型不符");
+      engine::logError("Tool.ListFromJson: an element of the list has another type");
       return {};
     }
     return wrapper.ToList();

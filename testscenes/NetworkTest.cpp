@@ -94,7 +94,7 @@ void NetworkTest::OnLogin() {
       });
     } else {
       // Only code 1 is a login; anything else is shown as it came.
-      Log("登陆失败: " + Shown(reply));
+      Log("NetworkTest: login refused: " + Shown(reply));
     }
   });
 }
@@ -118,26 +118,38 @@ void NetworkTest::OnGetTime() {
 }
 
 void NetworkTest::OnCloudSave() {
-  net->LoadData<TestSave>(
-      [this](bool ok, const Network::JObject& reply, const std::optional<TestSave>& value) {
-        if (!ok || reply) {
-          Log(Shown(reply));
-          if (value) Log("档案: " + value->nickname + " " + std::to_string(value->savedAt));
-          return;
-        }
-        Log("当前区服没有档案");
-        TestSave record{FieldText(inNickname), net->cursertime, "test record"};
-        net->SaveData(record, [this](bool sok, const Network::JObject& sreply) {
-          if (!sok) {
-            Log(Shown(sreply));
-            return;
-          }
-          Log("存档成功:" + Shown(sreply));
-          net->SetNickname(FieldText(inNickname), [](bool nok, const Network::JObject& nreply) {
-            if (nok) Log("创角成功: " + Shown(nreply));
-          });
-        });
+  net->LoadDataJson([this](bool ok, const Network::JObject& reply,
+                           const std::optional<engine::Json>& value) {
+    if (!ok || reply) {
+      Log(Shown(reply));
+      if (!ok || !value) return;
+      // A save that is not a test record is a failure, never an empty record.
+      const std::optional<TestSave> record = TestSave::FromJson(*value);
+      if (!record) {
+        Log("NetworkTest: the cloud save is not a test record: " + Shown(reply));
+        return;
+      }
+      Log("NetworkTest: loaded save: " + record->nickname + " " + std::to_string(record->savedAt));
+      return;
+    }
+    Log("当前区服没有档案");
+    TestSave record{FieldText(inNickname), net->cursertime, "test record"};
+    net->SaveData(record, [this](bool sok, const Network::JObject& sreply) {
+      if (!sok) {
+        Log(Shown(sreply));
+        return;
+      }
+      // Only code 1 stores the save; a refusal or an unreadable reply ends the chain.
+      if (!TorvanFW::Reply::CodeIs(sreply, 1)) {
+        Log("NetworkTest: the cloud save failed: " + Shown(sreply));
+        return;
+      }
+      Log("存档成功:" + Shown(sreply));
+      net->SetNickname(FieldText(inNickname), [](bool nok, const Network::JObject& nreply) {
+        if (nok) Log("创角成功: " + Shown(nreply));
       });
+    });
+  });
 }
 
 void NetworkTest::OnUploadPM() {
@@ -258,7 +270,7 @@ void NetworkTest::OnClickStartDownload() {
   const std::string name = slash == std::string::npos ? Url : Url.substr(slash + 1);
   const std::optional<std::string> path = Network::DataPath(name);
   if (Url.empty() || !path) {
-    engine::logWarning("NetworkTest: 设置 sampleFileUrl 没有可用的文件地址");
+    engine::logWarning("NetworkTest: the setting sampleFileUrl gives no usable file address");
     return;
   }
   net->DownloadFile(Url, *path, [this](std::int64_t now, std::int64_t total) {

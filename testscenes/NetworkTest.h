@@ -2,12 +2,16 @@
 // Developer panel that fires one server-framework operation per button and writes the
 // replies to the log (credential fields masked as the framework's redactor masks them):
 // login and registration, the server list and game-server login, the server time, the
-// cloud-save chain (a test record, never the client object), ranking upload and reads,
+// cloud-save chain (a test record, never the client object; a refused or unreadable save
+// and a loaded save that is not a test record end it with the redacted reply), ranking
+// upload and reads,
 // the update check, the store page, a gift code, the tables, level data, activities,
 // mail and notices, the bundle download that fills the image grid, and a ranged
 // download of the sample file (setting `sampleFileUrl`) with pause and resume.
 // Everything runs on the main thread.
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,18 +69,34 @@ class NetworkTest : public engine::Component {
   void ShowImage(const engine::SpritePtr& sprite);
   void CallBack();
 
-  // The record the cloud-save chain saves and loads.
+  // The record the cloud-save chain saves and loads: an object with the text
+  // `nickname`, the whole number `savedAt` and the text `note`, each required.
   struct TestSave {
     std::string nickname;
     std::int64_t savedAt = 0;
     std::string note;
+    // None for anything of another shape.
+    static std::optional<TestSave> FromJson(const engine::Json& j) {
+      const engine::Json* nickname = engine::jsonMember(j, "nickname");
+      const engine::Json* savedAt = engine::jsonMember(j, "savedAt");
+      const engine::Json* note = engine::jsonMember(j, "note");
+      if (!nickname || !nickname->is_string() || !savedAt || !savedAt->is_number_integer() ||
+          !note || !note->is_string())
+        return std::nullopt;
+      TestSave s;
+      s.nickname = nickname->get<std::string>();
+      s.savedAt = engine::jsonGetInt64(j, "savedAt");
+      s.note = note->get<std::string>();
+      return s;
+    }
     friend void to_json(engine::Json& j, const TestSave& s) {
       j = engine::Json{{"nickname", s.nickname}, {"savedAt", s.savedAt}, {"note", s.note}};
     }
+    // Throws for another shape (Network::LoadData then reports a failure).
     friend void from_json(const engine::Json& j, TestSave& s) {
-      s.nickname = engine::jsonGetString(j, "nickname");
-      s.savedAt = engine::jsonGetInt64(j, "savedAt");
-      s.note = engine::jsonGetString(j, "note");
+      std::optional<TestSave> read = FromJson(j);
+      if (!read) throw std::invalid_argument("not a test record");
+      s = std::move(*read);
     }
   };
 

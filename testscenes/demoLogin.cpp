@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/task.h"
 #include "engine/res/settings.h"
+#include "engine/ui/text.h"
 #include "sdk/OnLoginListener.h"
 #include "sdk/SDKCallbackListener.h"
 #include "sdk/TorvanApp.h"
@@ -51,9 +52,7 @@ void demoLogin::onFrame() {
 void demoLogin::Retry(const std::string& step, std::function<void()> again) {
   int& n = retries_[step];
   if (n >= MaxRetries) {
-    engine::logError("demoLogin: " + step + " 失败 " + std::to_string(MaxRetries + 1) +
-                     " 次, 停止");
-    stopped_ = true;
+    Stop(step + " failed " + std::to_string(MaxRetries + 1) + " times", true);
     return;
   }
   ++n;
@@ -99,8 +98,7 @@ void demoLogin::LoginServer(const std::string& uid) {
   TorvanFW::Tool::Watch("LoginServer", -1);
   const std::string pwd = Password(uid);
   if (pwd.empty()) {
-    engine::logError("demoLogin: 没有设置 guestPasswordKey 或游客 id 为空, 停止");
-    stopped_ = true;
+    Stop("the setting guestPasswordKey is missing or the guest id is empty", true);
     return;
   }
   network->Login(uid, pwd, [this, uid](bool ok, const Network::JObject& reply) {
@@ -117,8 +115,7 @@ void demoLogin::LoginServer(const std::string& uid) {
       engine::logInfo("登录失败   value  -1  需要注册");
       Register(uid);
     } else {
-      engine::logWarning("demoLogin: 登录被拒绝 (code " + std::to_string(code) + "), 停止");
-      stopped_ = true;
+      Stop("login refused (code " + std::to_string(code) + ")", false);
     }
   });
 }
@@ -170,6 +167,22 @@ void demoLogin::SetServer() {
 void demoLogin::GetData() {
   TorvanFW::Tool::Watch("Load data...", -1);
   finished_ = true;
+  ShowTips("Signed in (server s4)");
+}
+
+void demoLogin::Stop(const std::string& why, bool error) {
+  const std::string line = "demoLogin: " + why + "; stopped";
+  if (error) {
+    engine::logError(line);
+  } else {
+    engine::logWarning(line);
+  }
+  stopped_ = true;
+  ShowTips("Sign-in stopped: " + why);
+}
+
+void demoLogin::ShowTips(const std::string& text) {
+  if (txtTips) txtTips->text = text;
 }
 
 void demoLogin::SetBuildData() {

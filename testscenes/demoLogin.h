@@ -7,6 +7,8 @@
 // never logged or written. The SDK answers on its own thread; each answer is handed to
 // the main thread, where the rest of the chain runs. A failed step is started again at
 // most three times, two game seconds apart; then the step is logged and the chain stops.
+// The label `txtTips` says how the chain ended: "Signed in (server s4)" at its last
+// step, or "Sign-in stopped: " and the reason.
 #include <functional>
 #include <map>
 #include <mutex>
@@ -65,6 +67,9 @@ class demoLogin : public engine::Component {
   // Starts `step` again after RetrySeconds, at most MaxRetries times; then stops.
   void Retry(const std::string& step, std::function<void()> again);
   std::string Password(const std::string& uid) const;
+  // Ends the chain: logs the reason (an error or a warning) and shows it in the label.
+  void Stop(const std::string& why, bool error);
+  void ShowTips(const std::string& text);
 
   std::mutex mutex_;
   std::vector<std::function<void()>> pending_;

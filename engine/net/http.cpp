@@ -32,55 +32,17 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
-// A host map "HOST:PORT": an IPv4 literal or a bracketed IPv6 literal and a port.
+// The host map of a configuration: set (not empty) and, when set, its check.
 struct HostMap {
   bool set = false;
-  bool valid = false;
-  bool loopback = false;
-  std::string error;
+  HostMapCheck check;
 };
 
 HostMap parseHostMap(const std::string& text) {
   HostMap m;
   if (text.empty()) return m;
   m.set = true;
-  std::string host, port;
-  if (!text.empty() && text[0] == '[') {
-    const auto close = text.find(']');
-    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':') {
-      m.error = "host map is not [IPV6]:PORT";
-      return m;
-    }
-    host = text.substr(1, close - 1);
-    port = text.substr(close + 2);
-    in6_addr a6{};
-    if (inet_pton(AF_INET6, host.c_str(), &a6) != 1) {
-      m.error = "host map address is not an IPv6 literal";
-      return m;
-    }
-    m.loopback = IN6_IS_ADDR_LOOPBACK(&a6);
-  } else {
-    const auto colon = text.rfind(':');
-    if (colon == std::string::npos) {
-      m.error = "host map is not HOST:PORT";
-      return m;
-    }
-    host = text.substr(0, colon);
-    port = text.substr(colon + 1);
-    in_addr a4{};
-    if (inet_pton(AF_INET, host.c_str(), &a4) != 1) {
-      m.error = "host map address is not an IPv4 literal";
-      return m;
-    }
-    m.loopback = (ntohl(a4.s_addr) >> 24) == 127;
-  }
-  if (port.empty() || port.size() > 5 ||
-      !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-      std::stoi(port) < 1 || std::stoi(port) > 65535) {
-    m.error = "host map port is not 1 to 65535";
-    return m;
-  }
-  m.valid = true;
+  m.check = checkHostMap(text);
   return m;
 }
 
@@ -139,6 +101,54 @@ void initCurlOnce() {
 
 }  // namespace
 
+HostMapCheck checkHostMap(std::string_view view) {
+  HostMapCheck m;
+  const std::string text(view);
+  if (text.empty()) {
+    m.error = "host map is empty";
+    return m;
+  }
+  std::string host, port;
+  if (text[0] == '[') {
+    const auto close = text.find(']');
+    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':') {
+      m.error = "host map is not [IPV6]:PORT";
+      return m;
+    }
+    host = text.substr(1, close - 1);
+    port = text.substr(close + 2);
+    in6_addr a6{};
+    if (inet_pton(AF_INET6, host.c_str(), &a6) != 1) {
+      m.error = "host map address is not an IPv6 literal";
+      return m;
+    }
+    m.loopback = IN6_IS_ADDR_LOOPBACK(&a6);
+  } else {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos) {
+      m.error = "host map is not HOST:PORT";
+      return m;
+    }
+    host = text.substr(0, colon);
+    port = text.substr(colon + 1);
+    in_addr a4{};
+    if (inet_pton(AF_INET, host.c_str(), &a4) != 1) {
+      m.error = "host map address is not an IPv4 literal";
+      return m;
+    }
+    m.loopback = (ntohl(a4.s_addr) >> 24) == 127;
+  }
+  if (port.empty() || port.size() > 5 ||
+      !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+      std::stoi(port) < 1 || std::stoi(port) > 65535) {
+    m.loopback = false;
+    m.error = "host map port is not 1 to 65535";
+    return m;
+  }
+  m.valid = true;
+  return m;
+}
+
 struct Exchange {
   std::shared_ptr<HttpRequest> request;
   Kind kind = Kind::Post;
@@ -177,6 +187,18 @@ struct HttpClientImpl {
       return bytes;
     }
     if (ex->kind == Kind::Head) return bytes;
+    if (r.result_.body.empty()) {
+      // An announced length is taken at once: one buffer of that size, never a larger
+      // one that growth by doubling would leave behind; a length past the limit fails
+      // before anything is kept.
+      curl_off_t announced = -1;
+      curl_easy_getinfo(ex->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+      if (announced > 0 && static_cast<std::uint64_t>(announced) > ex->maxBody) {
+        ex->overLimit = true;
+        return CURL_WRITEFUNC_ERROR;
+      }
+      if (announced > 0) r.result_.body.reserve(static_cast<std::size_t>(announced));
+    }
     if (r.result_.body.size() + bytes > ex->maxBody) {
       ex->overLimit = true;
       return CURL_WRITEFUNC_ERROR;
@@ -234,8 +256,8 @@ struct HttpClientImpl {
     std::string why;
     const std::string scheme = checkUrl(url, why);
     if (scheme.empty()) return failEarly(why);
-    if (hostMap.set && !hostMap.valid) return failEarly(hostMap.error);
-    if (scheme == "http" && !(hostMap.valid && hostMap.loopback))
+    if (hostMap.set && !hostMap.check.valid) return failEarly(hostMap.check.error);
+    if (scheme == "http" && !(hostMap.check.valid && hostMap.check.loopback))
       return failEarly("plain http is sent only while the host map points at a loopback address");
     for (const auto& [name, value] : requestHeaders)
       if (!headerNameOk(name) || !headerTextOk(value))
@@ -267,7 +289,11 @@ struct HttpClientImpl {
     curl_easy_setopt(e, CURLOPT_HEADERDATA, ex.get());
     curl_easy_setopt(e, CURLOPT_PRIVATE, ex.get());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout) * 1000L);
-    if (hostMap.valid) {
+    // Plain http goes straight to the loopback host map, never through a proxy that
+    // the environment names (the query carries credentials in clear); an empty proxy
+    // text is libcurl's way to ignore the proxy variables.
+    if (scheme == "http") curl_easy_setopt(e, CURLOPT_PROXY, "");
+    if (hostMap.check.valid) {
       ex->connectTo = curl_slist_append(nullptr, ("::" + config.hostMap).c_str());
       curl_easy_setopt(e, CURLOPT_CONNECT_TO, ex->connectTo);
     }
@@ -359,6 +385,12 @@ std::string HttpRequest::takeBytes() {
   return out;
 }
 
+std::string HttpRequest::takeBody() {
+  std::string out;
+  out.swap(result_.body);
+  return out;
+}
+
 void HttpRequest::cancel() {
   cancelled_ = true;
   onDone_ = nullptr;
@@ -387,8 +419,8 @@ HttpClient& HttpClient::instance() {
 void HttpClient::configure(const HttpConfig& config) {
   impl_->config = config;
   impl_->hostMap = parseHostMap(config.hostMap);
-  if (impl_->hostMap.set && !impl_->hostMap.valid)
-    logError("HTTP client: " + impl_->hostMap.error + "; nothing will be sent");
+  if (impl_->hostMap.set && !impl_->hostMap.check.valid)
+    logError("HTTP client: " + impl_->hostMap.check.error + "; nothing will be sent");
 }
 
 const HttpConfig& HttpClient::config() const { return impl_->config; }

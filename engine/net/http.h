@@ -15,7 +15,9 @@
 // relative or empty URL fails at once, as a transport failure, before any lookup).
 // A host map (libcurl's connect-to) sends every host name to one address, so URLs
 // stay exactly as built while reaching a stand-in server; plain http is sent only
-// while the host map points at a loopback address.
+// while the host map points at a loopback address, and never through a proxy,
+// whatever the environment's proxy variables say (https uses them as libcurl does: a
+// proxy sees only the CONNECT of the host).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,6 +41,16 @@ struct HttpConfig {
   // The largest POST reply body kept; a longer reply fails the exchange.
   std::size_t maxBodyBytes = 64u << 20;
 };
+
+// A host map "HOST:PORT" as the client takes it: an IPv4 literal, or an IPv6 literal in
+// brackets, and a port 1 to 65535. Names are refused, since the map is taken before
+// any lookup. An empty text is not valid (it means "no host map" in HttpConfig).
+struct HostMapCheck {
+  bool valid = false;
+  bool loopback = false;  // 127.0.0.0/8 or ::1
+  std::string error;      // why not, when not valid
+};
+HostMapCheck checkHostMap(std::string_view text);
 
 // Header names are kept lower-case.
 using HttpHeaders = std::map<std::string, std::string>;
@@ -72,6 +84,9 @@ class HttpRequest {
   const HttpHeaders& headers() const { return result_.headers; }
   bool headersReady() const { return headersReady_; }
   std::string takeBytes();
+  // POST only: moves the reply body out of the result (whose body is empty afterwards),
+  // so a large reply is never copied.
+  std::string takeBody();
   // Ends the exchange; no callback runs afterwards (not even one due in the poll
   // that is running). Safe when already done.
   void cancel();

@@ -334,7 +334,15 @@ void InputField::setText(const std::string& s) { set(s, true); }
 void InputField::setTextWithoutNotify(const std::string& s) { set(s, false); }
 
 void InputField::updateDisplay() {
-  if (textComponent) textComponent->text = text_;
+  if (textComponent) {
+    if (password) {
+      std::string bullets;
+      for (std::size_t n = countCodePoints(text_); n > 0; --n) bullets += "\u2022";
+      textComponent->text = std::move(bullets);
+    } else {
+      textComponent->text = text_;
+    }
+  }
   if (placeholder) placeholder->setEnabled(text_.empty());
 }
 
@@ -648,6 +656,7 @@ void registerWidgetComponents() {
       .field("characterLimit", &InputField::characterLimit)
       .field("textComponent", &InputField::textComponent)
       .field("placeholder", &InputField::placeholder)
+      .field("password", &InputField::password)
       .field("onValueChanged", &InputField::onValueChanged)
       .field("onEndEdit", &InputField::onEndEdit)
       .op("SetText", &InputField::setText);

@@ -18,8 +18,9 @@
 //                 onValueChanged (bindings, float argument)
 //   "InputField": text (string), characterLimit (int, code points; 0: none),
 //                 textComponent ({"$ref"} to a Text), placeholder ({"$ref"} to a
-//                 graphic, shown while the text is empty), onValueChanged, onEndEdit
-//                 (bindings, string argument)
+//                 graphic, shown while the text is empty), password (bool: the text
+//                 component shows one bullet per character), onValueChanged,
+//                 onEndEdit (bindings, string argument)
 //   "Dropdown":   options (list of strings), value (int), captionText ({"$ref"} to a
 //                 Text), itemHeight (float; 0: the drop-down's height),
 //                 onValueChanged (bindings, int argument)
@@ -175,6 +176,9 @@ class InputField : public Selectable, public PointerClickHandler, public FocusHa
   int characterLimit = 0;  // code points; 0: no limit
   Text* textComponent = nullptr;
   Graphic* placeholder = nullptr;
+  // Password mode: the text component draws one bullet (U+2022) per code point; the
+  // field's text stays as typed.
+  bool password = false;
   Event<std::string> onValueChanged;
   Event<std::string> onEndEdit;
 

@@ -15,6 +15,7 @@
 #include "live_server.h"
 #include "server/Config.h"
 #include "server/ErrorCode.h"
+#include "server/ReplyText.h"
 #include "server/ServerConfig.h"
 
 namespace {
@@ -261,6 +262,37 @@ TEST_F(Accounts, ACloudSaveTravelsInTheBodyUnderTheSignatureAndLoadsBackEqual) {
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, record);
   EXPECT_EQ(net().userdata.savever, versions[1]);
+}
+
+TEST_F(Accounts, ALoadWhoseBlobIsLongComesBackEqual) {
+  // A blob far above the length from which a reply's strings are taken out of its text
+  // rather than parsed, with escapes in its record.
+  SignIn();
+  std::string name = "\"quoted\" \\ é 中 ";
+  for (unsigned i = 0; name.size() < 400000; ++i) name += std::to_string(i * 2654435761u % 9973);
+  const TestRecord record{name, 9, {4, 5}};
+  const std::string blob = Network::PackSave(engine::Json(record));
+  ASSERT_GT(blob.size(), 2 * ReplyText::LongString);
+  server_->pushAnswer("loaddataurl", {{"code", 1},
+                                      {"gamedata_savever", 12},
+                                      {"gamedata_pwd", "pw12"},
+                                      {"gamedata_data", blob},
+                                      {"note", name}});
+  std::optional<TestRecord> back;
+  Network::JObject reply;
+  net().LoadData<TestRecord>(
+      [&](bool ok, const Network::JObject& obj, const std::optional<TestRecord>& v) {
+        EXPECT_TRUE(ok);
+        reply = obj;
+        back = v;
+      });
+  Settle();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, record);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(engine::jsonGetString(*reply, "gamedata_data"), blob);
+  EXPECT_EQ(engine::jsonGetString(*reply, "note"), name);
+  EXPECT_EQ(net().userdata.savever, 12);
 }
 
 TEST_F(Accounts, ASaveFromAnotherDeviceSessionIsRefusedAsSignedInElsewhere) {

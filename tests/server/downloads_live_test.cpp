@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -132,16 +134,6 @@ TEST_F(Downloads, ACompleteTemporaryFileSendsNoGetAndALongerOneStartsAgain) {
   EXPECT_EQ(server_->journal("static").back().range, "bytes=0-5000");
 }
 
-TEST_F(Downloads, AnEmptyFileOnTheServerTouchesNothing) {
-  Progress p;
-  const std::string path = dir_ + "/empty.bin.temp";
-  Network::instance->DownloadFile(Url("empty.bin"), path, p.callback());
-  RunUntil([&] { return !Network::IsDownloading(path); });
-  EXPECT_TRUE(p.reports.empty());
-  EXPECT_FALSE(fs::exists(path));
-  EXPECT_EQ(Gets(), 0u);
-}
-
 TEST_F(Downloads, PauseStopsWithinOneFrameAndResumingCompletes) {
   const std::string big = Bytes(96 * 1024, 3);
   Write(static_ + "/f.bin", big);
@@ -258,6 +250,88 @@ TEST_F(Downloads, HostileNamesWriteNothingOutsideTheDataFolder) {
   EXPECT_FALSE(fs::exists(fs::path(dir_).parent_path() / "evil"));
   std::error_code ec;
   fs::remove_all(outside, ec);
+}
+
+TEST_F(Downloads, ALinkAtTheTemporaryNameIsRefusedAndNothingIsWrittenOutside) {
+  char tmpl[] = "/tmp/server_outside_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string outside = tmpl;
+  Write(outside + "/target", "keep me");
+  // A link to a file outside, and one to a name outside that does not exist yet.
+  fs::create_symlink(outside + "/target", dir_ + "/f.bin.temp");
+  fs::create_symlink(outside + "/new", dir_ + "/g.bin.temp");
+  std::vector<Network::DownloadData> reports;
+  Network::instance->DownloadUpdate({{1, "f.bin"}, {1, "g.bin"}, {1, "sub/x"}},
+                                    [&](const Network::DownloadData& d) { reports.push_back(d); });
+  RunUntil([&] { return !reports.empty() && reports.back().Total == 0; });
+  // Both entries are skipped with a line each; the walk goes on to the next one.
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back().Total, 0);
+  EXPECT_EQ(reports.back().index, 3);
+  for (const auto& d : reports) EXPECT_TRUE(d.Total == 0 || d.ABName == "sub/x") << d.ABName;
+  EXPECT_EQ(Read(dir_ + "/sub/x"), "the file inside a folder");
+  for (const auto& e : server_->journal("static")) EXPECT_TRUE(e.path.ends_with("/x")) << e.path;
+  EXPECT_TRUE(engine::recentLogContains("temporary file of f.bin is a symbolic link"));
+  EXPECT_TRUE(engine::recentLogContains("temporary file of g.bin is a symbolic link"));
+  EXPECT_FALSE(fs::exists(dir_ + "/f.bin"));
+  EXPECT_TRUE(fs::is_symlink(dir_ + "/f.bin.temp"));
+
+  // A download straight into a link is refused when it opens its file.
+  fs::create_symlink(outside + "/target", dir_ + "/direct.temp");
+  Progress p;
+  Network::instance->DownloadFile(Url("f.bin"), dir_ + "/direct.temp", p.callback());
+  RunUntil([&] { return !Network::IsDownloading(dir_ + "/direct.temp"); });
+  EXPECT_TRUE(p.reports.empty());
+  EXPECT_TRUE(engine::recentLogContains("direct.temp is a symbolic link; refused"));
+  EXPECT_EQ(Gets(), 1u) << "only the walk's own file";
+
+  EXPECT_EQ(Read(outside + "/target"), "keep me");
+  EXPECT_FALSE(fs::exists(outside + "/new"));
+  std::size_t files = 0;
+  for (const auto& e : fs::directory_iterator(outside)) files += e.exists();
+  EXPECT_EQ(files, 1u);
+  std::error_code ec;
+  fs::remove_all(outside, ec);
+}
+
+TEST_F(Downloads, AnEmptyFileIsDownloadedAsOneAndTheWalkGoesOn) {
+  // A stale temporary file of the empty one is emptied.
+  Write(dir_ + "/empty.bin.temp", "stale bytes");
+  std::vector<Network::DownloadData> reports;
+  Network::instance->DownloadUpdate({{1, "empty.bin"}, {1, "f.bin"}},
+                                    [&](const Network::DownloadData& d) { reports.push_back(d); });
+  RunUntil([&] { return !reports.empty() && reports.back().Total == 0; });
+  ASSERT_TRUE(fs::exists(dir_ + "/empty.bin"));
+  EXPECT_EQ(fs::file_size(dir_ + "/empty.bin"), 0u);
+  EXPECT_FALSE(fs::exists(dir_ + "/empty.bin.temp"));
+  EXPECT_EQ(Read(dir_ + "/f.bin"), source_);
+  // The empty file has no report of its own, which would read as the end marker.
+  ASSERT_GE(reports.size(), 2u);
+  for (std::size_t i = 0; i + 1 < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].ABName, "f.bin");
+    EXPECT_EQ(reports[i].index, 2);
+    EXPECT_EQ(reports[i].Total, 5000);
+  }
+  EXPECT_EQ(reports.back().Total, 0);
+  EXPECT_EQ(reports.back().index, 2);
+  std::size_t heads = 0;
+  for (const auto& e : server_->journal("static")) {
+    heads += e.method == "HEAD";
+    if (e.method == "GET") {
+      EXPECT_TRUE(e.path.ends_with("/f.bin")) << "nothing to fetch: " << e.path;
+    }
+  }
+  EXPECT_EQ(heads, 2u);
+
+  // A single download of it reports (0, 0) once.
+  Progress p;
+  const std::string path = dir_ + "/again.bin";
+  Network::instance->DownloadFile(Url("empty.bin"), path, p.callback());
+  RunUntil([&] { return !Network::IsDownloading(path); });
+  ASSERT_EQ(p.reports.size(), 1u);
+  EXPECT_EQ(p.reports[0], Report(0, 0));
+  ASSERT_TRUE(fs::exists(path));
+  EXPECT_EQ(fs::file_size(path), 0u);
 }
 
 class BundleDownloads : public Downloads {

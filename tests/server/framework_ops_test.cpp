@@ -172,14 +172,21 @@ TEST_F(FrameworkOps, CheckVersionStoresTheList) {
     bool ok;
     int result;
     std::size_t listed;
+    engine::Json before = engine::Json::array();  // the list before the request
   };
   const std::vector<Case> cases = {
       {"the server's list", nullptr, true, 1, 1},
       {"an empty array", engine::Json::array(), true, 0, 0},
-      {"an object without a list keeps the last one", {{"code", 1}}, true, 0, 0},
+      {"an object without a list keeps the last one",
+       {{"code", 1}},
+       true,
+       0,
+       2,
+       engine::Json::array({{{"ver", 1}}, {{"ver", 2}}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    net.verlist = c.before;
     if (c.answer.is_null()) {
       server_->clearAnswers("getversion");
     } else {

@@ -11,7 +11,11 @@
 
 #include "engine/codec/file_io.h"
 #include "engine/core/log.h"
+#include "engine/res/resources.h"
+#include "engine/res/settings.h"
 #include "framework/ActionLog.h"
+#include "server/Config.h"
+#include "server/Network.h"
 #include "server/Tool.h"
 #include "server/ToolCipher.h"
 
@@ -194,6 +198,70 @@ TEST_F(ToolFiles, EncryptedObjectsAreAuthenticated) {
   EXPECT_FALSE(Tool::DeserializeObjectFromFile<Source>(file, key, &err));
   EXPECT_FALSE(Tool::SerializeObjectToFile(dir_ + "/x.bin", obj, "short", &err));
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/x.bin"));
+}
+
+}  // namespace
+
+namespace {
+
+// The packaged deployment settings, and a file without the two values, as the settings
+// file of one test.
+class DeploymentValues : public ToolFiles {
+ protected:
+  void SetUp() override {
+    ToolFiles::SetUp();
+    engine::setLogEcho(false);
+    for (const char* v : {"CHARMAKER_SETTINGS", "CHARMAKER_LVERTOKEN", "CHARMAKER_TOOLSKEY"})
+      unsetenv(v);
+    Config::ResetSettingWarnings();
+    engine::clearRecentLog();
+  }
+  void TearDown() override {
+    engine::Settings::setPath(engine::executableDir() / "settings" / "deployment.json");
+    Config::ResetSettingWarnings();
+    engine::setLogEcho(true);
+    ToolFiles::TearDown();
+  }
+  static int Warnings(const std::string& key) {
+    int n = 0;
+    for (const auto& m : engine::recentLog())
+      n += m.type == engine::LogType::Warning && m.text.find(key) != std::string::npos;
+    return n;
+  }
+};
+
+TEST_F(DeploymentValues, ThePackagedSettingsGiveTheLverTokenAndTheDefaultFileKey) {
+  engine::Settings::setPath(std::filesystem::path(CHARMAKER_SOURCE_DIR) /
+                            "assets/settings/deployment.json");
+  const std::string token = Config::LverToken();
+  ASSERT_EQ(token.size(), 9u);
+  for (char c : token) EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) << token;
+  EXPECT_EQ(Network::LverDigest(), Network::md5(token));
+  EXPECT_NE(Network::LverDigest(), Network::md5(""));
+  const std::string key = Config::ToolsKey();
+  ASSERT_EQ(key.size(), 16u);
+  for (char c : key) EXPECT_TRUE(c >= 0x20 && c <= 0x7e) << key;
+  // The default-key overloads work with it.
+  const Inner obj{"hat", 1.5};
+  ASSERT_TRUE(Tool::SerializeObjectToFile(dir_ + "/obj.bin", obj));
+  std::optional<Inner> back = Tool::DeserializeObjectFromFile<Inner>(dir_ + "/obj.bin");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->label, "hat");
+  std::string err;
+  EXPECT_TRUE(Tool::DeserializeObjectFromFile<Inner>(dir_ + "/obj.bin", key, &err)) << err;
+  EXPECT_EQ(Warnings("deployment setting"), 0);
+}
+
+TEST_F(DeploymentValues, AMissingValueIsWarnedAboutOnceAtItsFirstUse) {
+  std::ofstream(dir_ + "/deployment.json") << R"({"bundleKey": "0123456789abcdef"})";
+  engine::Settings::setPath(dir_ + "/deployment.json");
+  EXPECT_EQ(Warnings("lverToken"), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Network::LverDigest(), Network::md5(""));
+  EXPECT_EQ(Warnings("the deployment setting lverToken is missing"), 1);
+  const Inner obj{"hat", 1.5};
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Tool::SerializeObjectToFile(dir_ + "/o.bin", obj));
+  EXPECT_EQ(Warnings("the deployment setting toolsKey is missing"), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/o.bin"));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // reply check as the client sees it, retries with their pauses, the cached road.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -185,6 +188,72 @@ TEST_F(SignedRequest, FailureFailureSuccessAnswersOnce) {
   EXPECT_EQ(entries[0].query, entries[2].query);
 }
 
+// The warnings of failed exchanges that mention `url`'s path, in order.
+std::vector<std::string> FailureLines() {
+  std::vector<std::string> lines;
+  for (const auto& m : engine::recentLog())
+    if (m.type == engine::LogType::Warning && m.text.rfind("Network: request failed (", 0) == 0)
+      lines.push_back(m.text);
+  return lines;
+}
+
+TEST_F(SignedRequest, EachFailedExchangeLogsItsReasonOnceForARunOfTheSame) {
+  // Six exchanges of one request: 500, 500, 302, 302, 500, then an answer.
+  const int statuses[] = {500, 500, 302, 302, 500};
+  engine::clearRecentLog();
+  Result r;
+  server_->setFault("getdate", {ServerFault::Kind::HttpStatus, statuses[0], 0, -1});
+  Network::instance->Post(DateUrl(), kNow, 5, "", r.callback());
+  Settle();
+  for (std::size_t k = 1; k <= std::size(statuses); ++k) {
+    if (k < std::size(statuses)) {
+      server_->setFault("getdate", {ServerFault::Kind::HttpStatus, statuses[k], 0, -1});
+    } else {
+      server_->clearFaults();
+    }
+    Step(8);
+  }
+  EXPECT_EQ(server_->count("getdate"), 6u);
+  EXPECT_EQ(r.calls, 1);
+  EXPECT_TRUE(r.ok);
+  const std::vector<std::string> lines = FailureLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].rfind(
+                "Network: request failed (HTTP 500): http://api.cm.kypfw.test/api/date.php?", 0),
+            0u)
+      << lines[0];
+  EXPECT_EQ(lines[1].rfind("Network: request failed (HTTP 302 (redirects are not followed)): ", 0),
+            0u)
+      << lines[1];
+  EXPECT_EQ(lines[2].rfind("Network: request failed (HTTP 500): ", 0), 0u) << lines[2];
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.find("pass=***"), std::string::npos) << line;
+    EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+  }
+
+  // A transport failure gives libcurl's reason; sixteen refused connections, one line.
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);  // nothing listens on that port now
+  Network::ConfigureTransport("127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+  engine::clearRecentLog();
+  Result refused;
+  Network::instance->Post(DateUrl(), kNow, 15, "", refused.callback());
+  Settle();
+  for (int k = 0; k < 16; ++k) Step(8);
+  EXPECT_EQ(refused.calls, 1);
+  EXPECT_FALSE(refused.ok);
+  const std::vector<std::string> transport = FailureLines();
+  ASSERT_EQ(transport.size(), 1u);
+  EXPECT_EQ(transport[0].rfind("Network: request failed (transport: ", 0), 0u) << transport[0];
+  EXPECT_NE(transport[0].find("pass=***"), std::string::npos) << transport[0];
+}
+
 TEST_F(SignedRequest, NothingIsSentWithoutAValidKeyOrOverPlainHttpOffLoopback) {
   struct Case {
     const char* name;
@@ -195,7 +264,10 @@ TEST_F(SignedRequest, NothingIsSentWithoutAValidKeyOrOverPlainHttpOffLoopback) {
   const std::vector<Case> cases = {
       {"no key", nullptr, "", "signKey"},
       {"a key of 20 characters", "TestKey-0123456789ab", "", "signKey"},
-      {"plain http to another host", kKey, "192.0.2.1:80", "明文 http"},
+      {"plain http to another host", kKey, "192.0.2.1:80", "plain http"},
+      {"a host name, which the HTTP client never looks up", kKey, "localhost:9",
+       "not an IP literal"},
+      {"an address without a port", kKey, "127.0.0.1", "not an IP literal"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

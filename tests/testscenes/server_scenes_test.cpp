@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
 #include "server/ServerConfig.h"
 #include "tests/server/live_server.h"
 #include "testscenes/NetworkTest.h"
@@ -60,6 +62,9 @@ TEST_F(DemoLoginRetries, AFailedStepIsStartedAgainThreeTimesTwoSecondsApartThenS
   Network::instance->userdata.username = "guest";
   server_->setAnswer("serloginurl", {{"code", -2}});  // refused: a failure at once
   demoLogin* demo = scene_->createObject("demo")->addComponent<demoLogin>();
+  engine::Text* tips = scene_->createObject("txtTips")->addComponent<engine::Text>();
+  tips->text = "Signing in...";
+  demo->txtTips = tips;
   demo->SetServer();
   Settle();
   EXPECT_EQ(server_->count("serloginurl"), 1u);
@@ -74,7 +79,96 @@ TEST_F(DemoLoginRetries, AFailedStepIsStartedAgainThreeTimesTwoSecondsApartThenS
   EXPECT_FALSE(demo->finished());
   Advance(10);
   EXPECT_EQ(server_->count("serloginurl"), 4u);
-  EXPECT_TRUE(engine::recentLogContains("demoLogin: SetServer 失败 4 次, 停止"));
+  EXPECT_TRUE(engine::recentLogContains("demoLogin: SetServer failed 4 times; stopped"));
+  EXPECT_EQ(tips->text, "Sign-in stopped: SetServer failed 4 times");
+}
+
+// The cloud-save chain of the network scene (its button), against the stand-in.
+class CloudSaveChain : public server_test::LiveServer {
+ protected:
+  void SetUp() override {
+    LiveServer::SetUp();
+    ServerConfig::cur_serverurl = ServerConfig::ServerUrlFor("s4");
+    Network::instance->userdata.username = "alice";
+    Network::instance->userdata.secret = "game-secret-1";
+    engine::SceneObject* o = scene_->createObject("NetworkTest");
+    test_ = o->addComponent<NetworkTest>();
+    test_->btnNickname = scene_->createObject("btnNickname")->addComponent<engine::Button>();
+    Step();  // the start hook binds the buttons
+  }
+  void TearDown() override {
+    ServerConfig::cur_serverurl.clear();
+    LiveServer::TearDown();
+  }
+  void Press() {
+    engine::clearRecentLog();
+    test_->btnNickname->onClick.invoke();
+    for (int i = 0; i < 4; ++i) Step();
+  }
+  NetworkTest* test_ = nullptr;
+};
+
+TEST_F(CloudSaveChain, ASaveThatIsNotStoredOrALoadOfTheWrongShapeEndsTheChain) {
+  using standins::ServerFault;
+  const engine::Json noSave = {{"code", -1}, {"gamedata_pwd", "save-pw-1"}};
+  struct Case {
+    const char* name;
+    engine::Json load;  // the load's answer
+    engine::Json save;  // the save's answer (null: the stand-in's own)
+    ServerFault saveFault;
+    const char* logged;  // the failure line's start
+    const char* shown;   // a part of the reply that the line shows
+  };
+  const std::vector<Case> cases = {
+      {"a refused save",
+       noSave,
+       {{"code", -3}},
+       {},
+       "NetworkTest: the cloud save failed: ",
+       R"("code":-3)"},
+      {"an unreadable save reply",
+       noSave,
+       nullptr,
+       {ServerFault::Kind::BadSignature},
+       "NetworkTest: the cloud save failed: ",
+       "null"},
+      {"a load of the wrong shape",
+       {{"code", 1},
+        {"gamedata_data", Network::PackSave(engine::Json::array({1, 2, 3}))},
+        {"gamedata_savever", 2},
+        {"gamedata_pwd", "save-pw-2"}},
+       nullptr,
+       {},
+       "NetworkTest: the cloud save is not a test record: ",
+       "\"gamedata_pwd\":\"***\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_->clearJournal();
+    server_->clearAllAnswers();
+    server_->clearFaults();
+    server_->setAnswer("loaddataurl", c.load);
+    if (!c.save.is_null()) server_->setAnswer("savedataurl", c.save);
+    if (c.saveFault.kind != ServerFault::Kind::None) server_->setFault("savedataurl", c.saveFault);
+    Press();
+    std::string line;
+    for (const auto& m : engine::recentLog())
+      if (m.text.rfind(c.logged, 0) == 0) line = m.text;
+    EXPECT_NE(line.find(c.shown), std::string::npos) << line;
+    EXPECT_EQ(line.find("save-pw-"), std::string::npos) << line;
+    EXPECT_FALSE(engine::recentLogContains("存档成功"));
+    EXPECT_FALSE(engine::recentLogContains("loaded save"));
+    EXPECT_EQ(server_->count("setnickname"), 0u) << "the chain went on";
+  }
+
+  // A stored save goes on to the nickname.
+  server_->clearAllAnswers();
+  server_->clearFaults();
+  server_->setAnswer("loaddataurl", noSave);
+  server_->setAnswer("savedataurl", {{"code", 1}});
+  Press();
+  EXPECT_TRUE(engine::recentLogContains("存档成功:"));
+  EXPECT_EQ(server_->count("setnickname"), 1u);
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "tests/support/raw_listener.h"
 #include "tests/support/test_certs.h"
 
 namespace engine::net {
@@ -402,6 +404,100 @@ TEST_F(HttpPlain, PlainHttpOnlyToALoopbackHostMap) {
   // Any address of 127.0.0.0/8 is loopback.
   client_.configure(mapTo(server_.hostMap()));
   EXPECT_TRUE(run(client_.post(url("/echo"), "", 2)).ok);
+}
+
+// The environment's proxy variables, set for one test and put back afterwards.
+class ProxyEnvironment {
+ public:
+  static constexpr const char* kNames[] = {"http_proxy",  "HTTP_PROXY",  "all_proxy", "ALL_PROXY",
+                                           "https_proxy", "HTTPS_PROXY", "no_proxy",  "NO_PROXY"};
+  ProxyEnvironment() {
+    for (const char* n : kNames) {
+      const char* v = std::getenv(n);
+      saved_.emplace_back(n, v ? std::optional<std::string>(v) : std::nullopt);
+      unsetenv(n);
+    }
+  }
+  ~ProxyEnvironment() {
+    for (const auto& [n, v] : saved_) {
+      if (v) {
+        setenv(n.c_str(), v->c_str(), 1);
+      } else {
+        unsetenv(n.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Plain http goes straight to the loopback host map: a proxy that the environment names
+// never sees a connection (the query carries credentials in clear), while the exchange
+// itself succeeds.
+TEST_F(HttpPlain, PlainHttpNeverGoesThroughTheEnvironmentsProxy) {
+  test_support::RawListener proxy;
+  ASSERT_GT(proxy.port(), 0);
+  const std::string proxyUrl = "http://" + proxy.address();
+  for (const char* variable : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) {
+    SCOPED_TRACE(variable);
+    const ProxyEnvironment env;
+    setenv(variable, proxyUrl.c_str(), 1);
+    HttpClient client;  // a fresh client: no connection to reuse
+    client.configure(mapTo(server_.hostMap()));
+    auto post = client.post(url("/echo?pass=secret"), "a=1", 2);
+    auto head = client.head(url("/file"), 2);
+    auto get = client.getStream(url("/file"), {{"Range", "bytes=0-9"}}, 2);
+    ASSERT_TRUE(pollUntil(client, [&] { return post->done() && head->done() && get->done(); }));
+    EXPECT_TRUE(post->result().ok) << post->result().error;
+    EXPECT_EQ(post->result().body, "echo:a=1");
+    EXPECT_TRUE(head->result().ok) << head->result().error;
+    EXPECT_EQ(head->result().contentLength, 10000);
+    EXPECT_TRUE(get->result().ok) << get->result().error;
+    EXPECT_EQ(get->takeBytes(), server_.routes().file.substr(0, 10));
+  }
+  EXPECT_EQ(proxy.connections(), 0);
+  EXPECT_EQ(proxy.received(), "");
+}
+
+TEST(HostMaps, OnlyAddressLiteralsWithAPortAreTaken) {
+  struct Case {
+    const char* text;
+    bool valid, loopback;
+  };
+  const Case cases[] = {
+      {"127.0.0.1:8080", true, true},
+      {"127.200.3.4:1", true, true},
+      {"[::1]:65535", true, true},
+      {"10.1.2.3:80", true, false},
+      {"[2001:db8::1]:443", true, false},
+      {"localhost:80", false, false},
+      {"example.test:80", false, false},
+      {"127.0.0.1", false, false},
+      {"127.0.0.1:", false, false},
+      {"127.0.0.1:0", false, false},
+      {"127.0.0.1:65536", false, false},
+      {"127.0.0.1:+80", false, false},
+      {"[::1]", false, false},
+      {"::1:80", false, false},
+      {"1.2.3.4.5:80", false, false},
+      {"", false, false},
+  };
+  for (const Case& c : cases) {
+    const HostMapCheck m = checkHostMap(c.text);
+    EXPECT_EQ(m.valid, c.valid) << c.text;
+    EXPECT_EQ(m.loopback, c.loopback) << c.text;
+    EXPECT_EQ(m.error.empty(), c.valid) << c.text << ": " << m.error;
+  }
+}
+
+TEST_F(HttpPlain, TheReplyBodyMovesOutOfItsResult) {
+  auto r = client_.post(url("/big"), "", 2);
+  ASSERT_TRUE(pollUntil(client_, [&] { return r->done(); }));
+  ASSERT_TRUE(r->result().ok) << r->result().error;
+  EXPECT_EQ(r->takeBody(), std::string(5000, 'x'));
+  EXPECT_EQ(r->result().body, "");
+  EXPECT_EQ(r->takeBody(), "");
 }
 
 TEST_F(HttpPlain, PollingAsAFrameHook) {
