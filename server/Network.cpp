@@ -320,8 +320,9 @@ void Network::StartExchange(const std::shared_ptr<Retry>& r) {
 }
 
 void Network::LogFailure(Retry& r, const std::string& reason) {
-  if (reason == r.lastFailure) return;
-  r.lastFailure = reason;
+  std::string kind = engine::net::failureKind(reason);
+  if (kind == r.lastFailure) return;
+  r.lastFailure = std::move(kind);
   const std::string line =
       "Network: request failed (" + reason + "): " + LogRedactor::Redact(r.url);
   // A failed error report stays out of the reports and of their repeat memory.

@@ -101,6 +101,21 @@ void initCurlOnce() {
 
 }  // namespace
 
+std::string failureKind(std::string_view error) {
+  if (error.rfind("transport: ", 0) != 0) return std::string(error);
+  std::string out;
+  out.reserve(error.size());
+  for (std::size_t i = 0; i < error.size(); ++i) {
+    const bool digit = error[i] >= '0' && error[i] <= '9';
+    if (!digit) {
+      out += error[i];
+    } else if (i == 0 || error[i - 1] < '0' || error[i - 1] > '9') {
+      out += '#';
+    }
+  }
+  return out;
+}
+
 HostMapCheck checkHostMap(std::string_view view) {
   HostMapCheck m;
   const std::string text(view);

@@ -52,6 +52,12 @@ struct HostMapCheck {
 };
 HostMapCheck checkHostMap(std::string_view text);
 
+// The kind of a failed exchange's error text, for telling a repeat of one failure from
+// a new one: a "transport: ..." text with its numbers (times, sizes, ports) left out,
+// since libcurl words the same failure with the milliseconds it took; any other text
+// (an HTTP status) as it stands.
+std::string failureKind(std::string_view error);
+
 // Header names are kept lower-case.
 using HttpHeaders = std::map<std::string, std::string>;
 

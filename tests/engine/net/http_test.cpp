@@ -491,6 +491,32 @@ TEST(HostMaps, OnlyAddressLiteralsWithAPortAreTaken) {
   }
 }
 
+// libcurl words one failure with the time it took ("after 0 ms", "after 1 ms"): those are
+// one kind, while two statuses or two different transport failures are two.
+TEST(FailureKinds, OneTransportFailureIsOneKindWhateverItsNumbers) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"transport: Failed to connect to 127.0.0.1 port 35423 after 0 ms: Couldn't connect to "
+       "server",
+       "transport: Failed to connect to 127.0.0.1 port 35423 after 1 ms: Couldn't connect to "
+       "server",
+       true},
+      {"transport: Operation timed out after 8001 milliseconds with 0 bytes received",
+       "transport: Operation timed out after 8000 milliseconds with 12 bytes received", true},
+      {"transport: Operation timed out after 8001 milliseconds with 0 bytes received",
+       "transport: SSL certificate problem: unable to get local issuer certificate", false},
+      {"HTTP 500", "HTTP 500", true},
+      {"HTTP 500", "HTTP 502", false},
+      {"HTTP 500", "transport: HTTP 500", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(failureKind(c.a) == failureKind(c.b), c.same) << c.a << " / " << c.b;
+}
+
 TEST_F(HttpPlain, TheReplyBodyMovesOutOfItsResult) {
   auto r = client_.post(url("/big"), "", 2);
   ASSERT_TRUE(pollUntil(client_, [&] { return r->done(); }));
