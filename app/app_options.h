@@ -10,14 +10,18 @@ namespace app {
 
 // --sdk desktop|scripted:FILE: how the SDK stand-in answers (standins/sdk).
 inline void addSdkOption(engine::platform::CommandLine& cl, std::string& sdk) {
-  cl.add({"--sdk", "desktop|scripted:FILE", [&sdk](const std::string& v, std::string& err) {
+  cl.add({"--sdk", "desktop|scripted:FILE",
+          [&sdk](const std::string& v, std::string& err) {
             if (v != "desktop" && v.rfind("scripted:", 0) != 0) {
               err = "--sdk takes desktop or scripted:FILE";
               return false;
             }
             sdk = v;
             return true;
-          }});
+          },
+          "how the SDK stand-in answers: desktop like a friendly device, scripted:FILE from a "
+          "JSON file",
+          "desktop"});
 }
 
 // --server HOST:PORT: every host of the server framework connects to this address
@@ -25,7 +29,8 @@ inline void addSdkOption(engine::platform::CommandLine& cl, std::string& sdk) {
 // client takes is accepted: an IPv4 literal or a bracketed IPv6 literal and a port 1 to
 // 65535 (a host name is refused here, since the client never looks one up).
 inline void addServerOption(engine::platform::CommandLine& cl, std::string& server) {
-  cl.add({"--server", "HOST:PORT", [&server](const std::string& v, std::string& err) {
+  cl.add({"--server", "HOST:PORT",
+          [&server](const std::string& v, std::string& err) {
             const engine::net::HostMapCheck check = engine::net::checkHostMap(v);
             if (!check.valid) {
               err = "--server takes an IP address and a port (127.0.0.1:PORT or [::1]:PORT): " +
@@ -34,7 +39,10 @@ inline void addServerOption(engine::platform::CommandLine& cl, std::string& serv
             }
             server = v;
             return true;
-          }});
+          },
+          "every host of the server framework connects to this address, an IP literal and a "
+          "port from 1 to 65535",
+          "the host names resolve as usual"});
 }
 
 }  // namespace app

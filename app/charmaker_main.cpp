@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   std::string server;
   app::addSdkOption(commandLine, sdk);
   app::addServerOption(commandLine, server);
-  if (!commandLine.parseOrExplain(argc, argv, options)) return engine::platform::kExitBadArguments;
+  if (auto status = commandLine.parseOrExit(argc, argv, options)) return *status;
   // A stop signal from here on ends the run at its first frame, the progress written.
   engine::platform::installStopSignals();
   // Without a display the run is headless from the start: no mixer, recorded URLs.

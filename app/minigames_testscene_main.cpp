@@ -23,15 +23,19 @@ int main(int argc, char** argv) {
   bool seeded = false;
   unsigned long seed = 0;
   engine::platform::CommandLine commandLine("minigames-testscene");
-  commandLine.add({"--scene", "jigsaw|blocks", [&](const std::string& v, std::string& err) {
+  commandLine.add({"--scene", "jigsaw|blocks",
+                   [&](const std::string& v, std::string& err) {
                      if (minigameScenePath(v).empty()) {
                        err = "--scene takes jigsaw or blocks";
                        return false;
                      }
                      sceneName = v;
                      return true;
-                   }});
-  commandLine.add({"--seed", "N", [&](const std::string& v, std::string& err) {
+                   },
+                   "the test scene: the jigsaw, or the building blocks of further mini-games",
+                   "jigsaw"});
+  commandLine.add({"--seed", "N",
+                   [&](const std::string& v, std::string& err) {
                      std::size_t used = 0;
                      try {
                        seed = std::stoul(v, &used);
@@ -44,8 +48,10 @@ int main(int argc, char** argv) {
                      }
                      seeded = true;
                      return true;
-                   }});
-  if (!commandLine.parseOrExplain(argc, argv, options)) return engine::platform::kExitBadArguments;
+                   },
+                   "seeds the game's random numbers (the jigsaw's scatter), 0 to 4294967295",
+                   "seeded at random"});
+  if (auto status = commandLine.parseOrExit(argc, argv, options)) return *status;
   engine::platform::settleHeadless(options);
   if (!options.dataDir.empty()) engine::platform::setDataFolder(options.dataDir);
   if (seeded) Tool::Random().seed(static_cast<std::mt19937::result_type>(seed));

@@ -24,7 +24,11 @@ int main(int argc, char** argv) {
   std::string sdk = "desktop";
   engine::platform::CommandLine commandLine("sdk-testscene");
   app::addSdkOption(commandLine, sdk);
-  if (!commandLine.parseOrExplain(argc, argv, options)) return engine::platform::kExitBadArguments;
+  commandLine.setDefaultText(
+      "--frames",
+      "a window runs until it is closed; headless runs 5 seconds of frames, or none "
+      "after a script");
+  if (auto status = commandLine.parseOrExit(argc, argv, options)) return *status;
   engine::platform::settleHeadless(options);
   if (options.headless && options.frames < 0 && options.script.empty()) {
     options.frames = static_cast<int>(5 * options.fps);

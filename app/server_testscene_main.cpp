@@ -30,15 +30,19 @@ int main(int argc, char** argv) {
   engine::platform::CommandLine commandLine("server-testscene");
   app::addSdkOption(commandLine, sdk);
   app::addServerOption(commandLine, server);
-  commandLine.add({"--scene", "network|demo", [&sceneName](const std::string& v, std::string& err) {
+  commandLine.add({"--scene", "network|demo",
+                   [&sceneName](const std::string& v, std::string& err) {
                      if (v != "network" && v != "demo") {
                        err = "--scene takes network or demo";
                        return false;
                      }
                      sceneName = v;
                      return true;
-                   }});
-  if (!commandLine.parseOrExplain(argc, argv, options)) return engine::platform::kExitBadArguments;
+                   },
+                   "network: a panel of buttons, one per framework operation, that logs each "
+                   "reply; demo: signs in by itself through the SDK stand-in's guest login",
+                   "network"});
+  if (auto status = commandLine.parseOrExit(argc, argv, options)) return *status;
   engine::platform::settleHeadless(options);
   if (!options.dataDir.empty()) engine::platform::setDataFolder(options.dataDir);
   // Headless, URLs are recorded and logged, never handed to the desktop.

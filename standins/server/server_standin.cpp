@@ -434,9 +434,28 @@ bool ServerStandin::applyConfig(const engine::Json& config, std::string* err) {
     std::map<std::string, StaticFault> staticFaults;
     std::map<std::string, engine::Json> tables, levelData;
     std::optional<std::int64_t> clock;
+    std::optional<ServerHosts> hosts;
   } p;
   for (const auto& [key, value] : config.items()) {
-    if (key == "answers") {
+    if (key == "hosts") {
+      // Requests are routed on them without a lock, so they are set before the start only.
+      if (impl_->isRunning) return fail("hosts: the host names cannot change while serving");
+      if (!value.is_object()) return fail("hosts: expected an object");
+      ServerHosts hosts;
+      for (const auto& [k, v] : value.items()) {
+        std::string* to = k == "name"      ? &hosts.name
+                          : k == "domain"  ? &hosts.domain
+                          : k == "sdkHost" ? &hosts.sdkHost
+                                           : nullptr;
+        if (!to) return fail("hosts." + k + ": unknown key");
+        if (!v.is_string()) return fail("hosts." + k + ": expected a text");
+        *to = v.get<std::string>();
+      }
+      hosts = detail::normalizedHosts(hosts);
+      if (hosts.name.empty() || hosts.domain.empty() || hosts.sdkHost.empty())
+        return fail("hosts: expected the three host names name, domain and sdkHost");
+      p.hosts = std::move(hosts);
+    } else if (key == "answers") {
       if (!value.is_object()) return fail("answers: expected an object");
       for (const auto& [route, a] : value.items()) {
         const std::string at = "answers." + route;
@@ -526,6 +545,7 @@ bool ServerStandin::applyConfig(const engine::Json& config, std::string* err) {
   for (auto& [code, t] : p.tables) impl_->tables[code] = std::move(t);
   for (auto& [code, t] : p.levelData) impl_->levelData[code] = std::move(t);
   if (p.clock) impl_->clock = *p.clock;
+  if (p.hosts) impl_->options.hosts = std::move(*p.hosts);
   return true;
 }
 

@@ -165,9 +165,10 @@ class ServerStandin {
   // The server clock in Unix seconds; 0 (the default) is the real clock.
   void setClock(std::int64_t unixSeconds);
 
-  // Applies a configuration document (see the architecture page): "answers", "faults",
-  // "staticFaults", "tables", "levelData", "clock". Checks the whole document first and
-  // changes nothing when any part is wrong; the message names the part.
+  // Applies a configuration document (see the architecture page): "hosts" (before
+  // start() only: all three host names), "answers", "faults", "staticFaults", "tables",
+  // "levelData", "clock". Checks the whole document first and changes nothing when any
+  // part is wrong; the message names the part.
   bool applyConfig(const engine::Json& config, std::string* err = nullptr);
   bool applyConfigFile(const std::filesystem::path& file, std::string* err = nullptr);
 

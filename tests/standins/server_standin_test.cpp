@@ -304,6 +304,49 @@ TEST_F(ServerStandinTest, ConfigDocumentsAreCheckedWholeBeforeAnyChange) {
   EXPECT_EQ(f.post(testing::memberHost(), "/servers.html?act=gameexcel", t1).json["code"], 0);
 }
 
+TEST(ServerStandinStartTest, ConfigHostsReplaceTheGivenOnesBeforeTheStartOnly) {
+  ServerStandinOptions o;
+  o.signKey = kKey;
+  o.hosts = testing::kHosts;
+  ServerStandin server(o);
+  struct Case {
+    const char* text;
+    const char* error;  // part of the message; null: accepted
+  };
+  const Case refused[] = {
+      {R"({"hosts": {"name": "cm", "domain": "other.test"}})", "hosts: expected the three"},
+      {R"({"hosts": {"name": "cm", "domain": "other.test", "sdkHost": ""}})",
+       "hosts: expected the three"},
+      {R"({"hosts": {"name": "cm", "domain": "other.test", "sdkHost": 7}})",
+       "hosts.sdkHost: expected a text"},
+      {R"({"hosts": {"name": "cm", "port": "1"}})", "hosts.port: unknown key"},
+      {R"({"hosts": ["cm"]})", "hosts: expected an object"},
+  };
+  for (const Case& c : refused) {
+    std::string err;
+    EXPECT_FALSE(server.applyConfig(*engine::parseJson(c.text), &err)) << c.text;
+    EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    EXPECT_EQ(server.options().hosts.name, "kyp") << "a refused document changes nothing";
+  }
+  std::string err;
+  const std::string good =
+      R"({"hosts": {"name": "CM", "domain": "other.test", "sdkHost": "http://sdk.other.test/"}})";
+  ASSERT_TRUE(server.applyConfig(*engine::parseJson(good), &err)) << err;
+  ASSERT_TRUE(server.start(&err)) << err;
+  // Requests are routed on the configured names, as the settings would have them.
+  auto route = [&](const std::string& host, const std::string& pathAndAct) {
+    testing::postTo(server.port(), host, pathAndAct + logForm().query(), "");
+    const auto journal = server.journal();
+    return journal.empty() ? std::string() : journal.back().route;
+  };
+  EXPECT_EQ(route("api.cm.other.test", "/api/zsly.php?act=log"), "log");
+  EXPECT_EQ(route("sdk.other.test", "/api/gameinit.php?act=init"), "sdkUrl");
+  EXPECT_EQ(route(testing::apiHost(), "/api/zsly.php?act=log"), "unknown");
+  // Serving, the names stay.
+  EXPECT_FALSE(server.applyConfig(*engine::parseJson(good), &err));
+  EXPECT_NE(err.find("while serving"), std::string::npos) << err;
+}
+
 TEST(ServerStandinStartTest, RefusesAKeyThatIsNot21AsciiCharacters) {
   for (const char* key : {"", "short", "0123456789012345678901", "01234567890123456789 ",
                           "0123456789012345678\xc3\xa9"}) {
