@@ -15,8 +15,6 @@ BUILD_QUIET=1 BUILD_TARGETS="server-testscene charmaker-server" "$root/scripts/b
 build="${BUILD_DIR:-$root/build}"
 
 . "$root/scripts/with-standin.sh"
-start_standin "$build" run-testscene.sh
 status=0
-CHARMAKER_SIGNKEY="$STANDIN_KEY" CHARMAKER_SERVERSCHEME=http \
-  "$build/app/server-testscene" --server "127.0.0.1:$STANDIN_PORT" ${args[@]+"${args[@]}"} || status=$?
+run_with_standin "$build" run-testscene.sh server-testscene ${args[@]+"${args[@]}"} || status=$?
 exit "$status"

@@ -21,8 +21,6 @@ if [[ $offline == 1 ]]; then
 fi
 
 . "$root/scripts/with-standin.sh"
-start_standin "$build" run.sh
 status=0
-CHARMAKER_SIGNKEY="$STANDIN_KEY" CHARMAKER_SERVERSCHEME=http \
-  "$build/app/charmaker" --server "127.0.0.1:$STANDIN_PORT" ${args[@]+"${args[@]}"} || status=$?
+run_with_standin "$build" run.sh charmaker ${args[@]+"${args[@]}"} || status=$?
 exit "$status"

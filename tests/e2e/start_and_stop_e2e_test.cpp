@@ -194,6 +194,43 @@ TEST(Stopping, SigtermEndsTheGameQuicklyWithItsProgressWritten) {
   }
 }
 
+// The run scripts start the game beside the server stand-in (scripts/with-standin.sh). A
+// SIGTERM sent to the script, not to the game, must still end the game's run as a
+// closed window does, and then the stand-in: before, the script went and left the game
+// running without a server.
+TEST(Stopping, SigtermToTheRunScriptEndsTheGameThenTheStandIn) {
+  e2e::TempDir dir("stop_script");
+  const std::string data = dir.file("data"), running = dir.file("running.txt");
+  e2e::writeText(dir.file("s.txt"), "frames 2\ndump-tree " + running + "\n");
+  const std::string build = fs::path(CHARMAKER_EXE).parent_path().parent_path().string();
+  const std::string script = std::string(". '") + CHARMAKER_SOURCE_DIR +
+                             "/scripts/with-standin.sh' && run_with_standin '" + build +
+                             "' test charmaker --headless --frames 100000000 --data-dir '" + data +
+                             "' --script '" + dir.file("s.txt") + "'";
+  e2e::BackgroundProgram run("bash", {"-c", script}, dir.file("out"));
+  const int game = e2e::findDescendant(run.pid(), "charmaker", 30);
+  const int server = e2e::findDescendant(run.pid(), "charmaker-serve", 30);
+  ASSERT_GT(game, 0) << e2e::readText(dir.file("out"));
+  ASSERT_GT(server, 0) << e2e::readText(dir.file("out"));
+  const auto started = Clock::now();
+  while (!fs::exists(running) && Clock::now() - started < std::chrono::seconds(30)) usleep(10000);
+  ASSERT_TRUE(fs::exists(running)) << e2e::readText(dir.file("out"));
+  const std::string record = data + "/data.txt";
+  fs::remove(record);
+
+  ASSERT_EQ(kill(run.pid(), SIGTERM), 0);
+  const auto status = run.waitFor(20);
+  ASSERT_TRUE(status.has_value()) << e2e::readText(dir.file("out"));
+  EXPECT_EQ(*status, 0) << e2e::readText(dir.file("out"));
+  const bool gameEnded = e2e::processEnded(game), serverEnded = e2e::processEnded(server);
+  // Nothing of a failed run stays behind.
+  if (!gameEnded) kill(game, SIGKILL);
+  if (!serverEnded) kill(server, SIGKILL);
+  EXPECT_TRUE(gameEnded);
+  EXPECT_TRUE(serverEnded);
+  EXPECT_TRUE(isProgressRecord(record)) << listing(data);
+}
+
 // Each program's window is titled by its name (the first quoted text of its line in
 // the display's window tree is the window's name; its class follows in parentheses).
 TEST(WindowTitles, EachProgramsWindowIsTitledByItsName) {
