@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/render/scene_renderer.h"
@@ -67,6 +68,110 @@ Image paddedCopy(const Image& src, const RectI& r) {
   return out;
 }
 
+// The image colour, times the material's tint colour when its shader names one, with
+// the canvas groups' alpha, premultiplied; nullopt when it is clear.
+std::optional<Color> premultipliedTint(Color c, const Material* material,
+                                       const ShaderDefinition* shader, float groupAlpha) {
+  if (shader && !shader->tintColor.empty()) {
+    const Color mc = material->getColor(shader->tintColor);
+    c = {c.r * mc.r, c.g * mc.g, c.b * mc.b, c.a * mc.a};
+  }
+  const float a = clamp01(c.a) * groupAlpha;
+  if (a <= 0) return std::nullopt;
+  return Color{clamp01(c.r) * a, clamp01(c.g) * a, clamp01(c.b) * a, a};
+}
+
+// Whether some of the object's pixel rectangle lies inside the clip.
+bool overlapsClip(const RenderTarget& target, const SceneObject& o) {
+  const RectI b = pixelBounds(target, o);
+  const RectI c = target.clip();
+  return !(b.x >= c.x + c.w || c.x >= b.x + b.w || b.y >= c.y + c.h || c.y >= b.y + b.h);
+}
+
+// A trimmed sprite stands for its whole picture: `r` shows the whole picture, and the
+// stored pixels go where they sit in it. The part of `r` they cover.
+LocalRect trimmedRect(const Sprite& s, LocalRect r) {
+  if (s.fullW <= 0 || s.fullH <= 0) return r;
+  const float fx = r.width / static_cast<float>(s.fullW);
+  const float fy = r.height / static_cast<float>(s.fullH);
+  const float top = r.y + r.height - fy * static_cast<float>(s.trimY);
+  r.x += fx * static_cast<float>(s.trimX);
+  r.width = fx * static_cast<float>(s.rect.w);
+  r.height = fy * static_cast<float>(s.rect.h);
+  r.y = top - r.height;
+  return r;
+}
+
+// The largest rectangle of the aspect w : h inside `r`, centred.
+LocalRect aspectFitted(LocalRect r, int w, int h) {
+  const float aspect = static_cast<float>(w) / static_cast<float>(h);
+  if (r.width / r.height > aspect) {
+    const float fw = r.height * aspect;
+    r.x += (r.width - fw) * 0.5f;
+    r.width = fw;
+  } else {
+    const float fh = r.width / aspect;
+    r.y += (r.height - fh) * 0.5f;
+    r.height = fh;
+  }
+  return r;
+}
+
+// Cuts the sprite's pixels `src` and the rectangle `r` they cover to the part `amount`
+// shows from `origin` along `method`; false when that rounds to no pixel.
+bool cutToFill(UIImage::FillMethod method, int origin, float amount, RectI& src, LocalRect& r) {
+  const int sw = src.w, sh = src.h;
+  amount = amount > 0 ? clamp01(amount) : 0.0f;  // NaN: nothing
+  if (method == UIImage::FillMethod::Horizontal) {
+    const int cw = static_cast<int>(std::lround(sw * amount));
+    if (cw <= 0) return false;
+    const float dw = r.width * static_cast<float>(cw) / static_cast<float>(sw);
+    if (origin == UIImage::kOriginRight) {
+      src.x += sw - cw;
+      r.x += r.width - dw;
+    }
+    src.w = cw;
+    r.width = dw;
+  } else {
+    const int ch = static_cast<int>(std::lround(sh * amount));
+    if (ch <= 0) return false;
+    const float dh = r.height * static_cast<float>(ch) / static_cast<float>(sh);
+    if (origin == UIImage::kOriginTop) {
+      r.y += r.height - dh;  // keeps the top rows of the sprite
+    } else {
+      src.y += sh - ch;  // keeps the bottom rows
+    }
+    src.h = ch;
+    r.height = dh;
+  }
+  return true;
+}
+
+// The transform from the pixels `src` (rows down) to the local rectangle `r` (y up).
+Affine2D spriteToLocal(const RectI& src, const LocalRect& r) {
+  return {r.width / src.w, 0, 0, -static_cast<double>(r.height) / src.h, r.x, r.y + r.height};
+}
+
+// A copy of `rect` of `page` (clear where it leaves the page) through `matrix`.
+std::shared_ptr<Image> filteredCopy(const Image& page, const RectI& rect,
+                                    const ColorMatrix& matrix) {
+  const int x0 = std::max(0, rect.x), y0 = std::max(0, rect.y);
+  const int x1 = std::min(page.width, rect.x + rect.w);
+  const int y1 = std::min(page.height, rect.y + rect.h);
+  auto copy = std::make_shared<Image>(rect.w, rect.h);
+  for (int y = y0; y < y1; ++y)
+    std::copy_n(page.pixel(x0, y), static_cast<std::size_t>(std::max(0, x1 - x0)) * 4,
+                copy->pixel(x0 - rect.x, y - rect.y));
+  applyColorMatrix(*copy, {0, 0, rect.w, rect.h}, matrix);
+  return copy;
+}
+
+// Whether `transform` is axis-aligned and magnifies along an axis.
+bool magnifiesAxisAligned(const Affine2D& transform) {
+  return transform.b == 0 && transform.c == 0 &&
+         (std::abs(transform.a) > 1.0001 || std::abs(transform.d) > 1.0001);
+}
+
 }  // namespace
 
 void UIImage::draw(RenderTarget& target) const {
@@ -75,135 +180,71 @@ void UIImage::draw(RenderTarget& target) const {
   LocalRect r = o->rect();
   if (!(r.width > 0) || !(r.height > 0)) return;
 
-  Color c = color;
   const ShaderDefinition* shader = material ? findShader(material->shader()) : nullptr;
-  if (shader && !shader->tintColor.empty()) {
-    const Color mc = material->getColor(shader->tintColor);
-    c = {c.r * mc.r, c.g * mc.g, c.b * mc.b, c.a * mc.a};
-  }
-  const float a = clamp01(c.a) * groupAlpha();
-  if (a <= 0) return;
-  const Color tint{clamp01(c.r) * a, clamp01(c.g) * a, clamp01(c.b) * a, a};
+  const std::optional<Color> tint =
+      premultipliedTint(color, material.get().get(), shader, groupAlpha());
+  if (!tint) return;
   const Affine2D toPx = target.objectToPixels(*o);
-
   if (!sprite || !sprite->texture) {
-    fillLocalRect(target, toPx, r, tint, whiteScratch_);
+    fillLocalRect(target, toPx, r, *tint, whiteScratch_);
     return;
   }
-  if (!sprite->texture->decoded()) {
-    // A page not decoded yet is decoded only for a picture that shows: nothing of this
-    // rectangle inside the clip (a list item scrolled out of its viewport) draws nothing.
-    const RectI b = pixelBounds(target, *o);
-    const RectI c = target.clip();
-    if (b.x >= c.x + c.w || c.x >= b.x + b.w || b.y >= c.y + c.h || c.y >= b.y + b.h) return;
-  }
+  // A page not decoded yet is decoded only for a picture that shows: nothing of this
+  // rectangle inside the clip (a list item scrolled out of its viewport) draws nothing.
+  if (!sprite->texture->decoded() && !overlapsClip(target, *o)) return;
   // The page stays alive with its texture while a recorded frame draws it.
   const std::shared_ptr<const Image> page(sprite->texture, &sprite->texture->image());
   RectI src = sprite->rect;
-  const int sw = src.w, sh = src.h;
-  if (page->empty() || sw <= 0 || sh <= 0) return;
+  if (page->empty() || src.w <= 0 || src.h <= 0) return;
 
-  // A trimmed sprite stands for its whole picture: the rectangle shows the whole
-  // picture, and the stored pixels go where they sit in it.
-  if (sprite->fullW > 0 && sprite->fullH > 0) {
-    const float fx = r.width / static_cast<float>(sprite->fullW);
-    const float fy = r.height / static_cast<float>(sprite->fullH);
-    const float top = r.y + r.height - fy * static_cast<float>(sprite->trimY);
-    r.x += fx * static_cast<float>(sprite->trimX);
-    r.width = fx * static_cast<float>(sw);
-    r.height = fy * static_cast<float>(sh);
-    r.y = top - r.height;
-  }
+  r = trimmedRect(*sprite, r);
+  if (preserveAspect) r = aspectFitted(r, src.w, src.h);
+  if (type == Type::Filled && !cutToFill(fillMethod, fillOrigin, fillAmount, src, r)) return;
+  const Affine2D transform = toPx * spriteToLocal(src, r);
 
-  if (preserveAspect) {
-    const float aspect = static_cast<float>(sw) / static_cast<float>(sh);
-    if (r.width / r.height > aspect) {
-      const float w = r.height * aspect;
-      r.x += (r.width - w) * 0.5f;
-      r.width = w;
-    } else {
-      const float h = r.width / aspect;
-      r.y += (r.height - h) * 0.5f;
-      r.height = h;
-    }
-  }
-  if (type == Type::Filled) {
-    const float amount = fillAmount > 0 ? clamp01(fillAmount) : 0.0f;  // NaN: nothing
-    if (fillMethod == FillMethod::Horizontal) {
-      const int cw = static_cast<int>(std::lround(sw * amount));
-      if (cw <= 0) return;
-      const float dw = r.width * static_cast<float>(cw) / static_cast<float>(sw);
-      if (fillOrigin == kOriginRight) {
-        src.x += sw - cw;
-        r.x += r.width - dw;
-      }
-      src.w = cw;
-      r.width = dw;
-    } else {
-      const int ch = static_cast<int>(std::lround(sh * amount));
-      if (ch <= 0) return;
-      const float dh = r.height * static_cast<float>(ch) / static_cast<float>(sh);
-      if (fillOrigin == kOriginTop) {
-        r.y += r.height - dh;  // keeps the top rows of the sprite
-      } else {
-        src.y += sh - ch;  // keeps the bottom rows
-      }
-      src.h = ch;
-      r.height = dh;
-    }
-  }
-  const Affine2D spriteToLocal{r.width / src.w, 0, 0, -static_cast<double>(r.height) / src.h, r.x,
-                               r.y + r.height};
-  const Affine2D transform = toPx * spriteToLocal;
-
-  std::shared_ptr<const Image> source = page;
-  const void* sourceKey = sprite->texture.get();
-  unsigned sourceVersion = 0;
-  RectI region = src;
-  if (shader) {
-    if (auto fm = shaderPixelFilter(*material)) {
-      FilterCache& fc = filterCache_;
-      if (fc.texture != sprite->texture.get() || !(fc.rect == sprite->rect) ||
-          !(fc.matrix == *fm) || !fc.pixels) {
-        const RectI sr = sprite->rect;
-        const int x0 = std::max(0, sr.x), y0 = std::max(0, sr.y);
-        const int x1 = std::min(page->width, sr.x + sr.w);
-        const int y1 = std::min(page->height, sr.y + sr.h);
-        auto copy = std::make_shared<Image>(sr.w, sr.h);
-        for (int y = y0; y < y1; ++y)
-          std::copy_n(page->pixel(x0, y), static_cast<std::size_t>(std::max(0, x1 - x0)) * 4,
-                      copy->pixel(x0 - sr.x, y - sr.y));
-        applyColorMatrix(*copy, {0, 0, sr.w, sr.h}, *fm);
-        fc = {sprite->texture.get(), sr, *fm, std::move(copy), fc.version + 1};
-      }
-      source = fc.pixels;
-      sourceKey = &fc;
-      sourceVersion = fc.version;
-      region = {src.x - sprite->rect.x, src.y - sprite->rect.y, src.w, src.h};
-    }
-  }
-  const bool axisAligned = transform.b == 0 && transform.c == 0;
-  if (axisAligned && (std::abs(transform.a) > 1.0001 || std::abs(transform.d) > 1.0001)) {
-    PadCache& pc = padCache_;
-    if (pc.source != sourceKey || pc.version != sourceVersion || !(pc.rect == region) ||
-        !pc.pixels) {
-      pc = {sourceKey, sourceVersion, region,
-            std::make_shared<const Image>(paddedCopy(*source, region))};
-    }
-    // Pixels whose centres lie inside the drawn rectangle.
-    const RectI px = coveredPixels(transform, 0, 0, region.w, region.h);
-    const RectI clip = target.clip();
-    const int cx0 = std::max(px.x, clip.x), cy0 = std::max(px.y, clip.y);
-    const int cx1 = std::min(px.x + px.w, clip.x + clip.w);
-    const int cy1 = std::min(px.y + px.h, clip.y + clip.h);
-    if (cx1 <= cx0 || cy1 <= cy0) return;
-    target.pushClip(RectI{cx0, cy0, cx1 - cx0, cy1 - cy0});
-    target.drawImage(pc.pixels, {0, 0, region.w + 2, region.h + 2},
-                     transform * Affine2D::translation(-1, -1), tint);
-    target.popClip();
+  const std::optional<ColorMatrix> filter =
+      shader ? shaderPixelFilter(*material) : std::optional<ColorMatrix>();
+  Source source =
+      filter ? filteredSource(*page, src, *filter) : Source{page, sprite->texture.get(), 0, src};
+  if (magnifiesAxisAligned(transform)) {
+    drawMagnified(target, source, transform, *tint);
     return;
   }
-  target.drawImage(std::move(source), region, transform, tint);
+  target.drawImage(std::move(source.pixels), source.region, transform, *tint);
+}
+
+UIImage::Source UIImage::filteredSource(const Image& page, const RectI& src,
+                                        const ColorMatrix& filter) const {
+  FilterCache& fc = filterCache_;
+  if (fc.texture != sprite->texture.get() || !(fc.rect == sprite->rect) || !(fc.matrix == filter) ||
+      !fc.pixels) {
+    fc = {sprite->texture.get(), sprite->rect, filter, filteredCopy(page, sprite->rect, filter),
+          fc.version + 1};
+  }
+  return {
+      fc.pixels, &fc, fc.version, {src.x - sprite->rect.x, src.y - sprite->rect.y, src.w, src.h}};
+}
+
+void UIImage::drawMagnified(RenderTarget& target, const Source& source, const Affine2D& transform,
+                            Color tint) const {
+  const RectI& region = source.region;
+  PadCache& pc = padCache_;
+  if (pc.source != source.key || pc.version != source.version || !(pc.rect == region) ||
+      !pc.pixels) {
+    pc = {source.key, source.version, region,
+          std::make_shared<const Image>(paddedCopy(*source.pixels, region))};
+  }
+  // Pixels whose centres lie inside the drawn rectangle.
+  const RectI px = coveredPixels(transform, 0, 0, region.w, region.h);
+  const RectI clip = target.clip();
+  const int cx0 = std::max(px.x, clip.x), cy0 = std::max(px.y, clip.y);
+  const int cx1 = std::min(px.x + px.w, clip.x + clip.w);
+  const int cy1 = std::min(px.y + px.h, clip.y + clip.h);
+  if (cx1 <= cx0 || cy1 <= cy0) return;
+  target.pushClip(RectI{cx0, cy0, cx1 - cx0, cy1 - cy0});
+  target.drawImage(pc.pixels, {0, 0, region.w + 2, region.h + 2},
+                   transform * Affine2D::translation(-1, -1), tint);
+  target.popClip();
 }
 
 }  // namespace engine

@@ -45,6 +45,22 @@ class UIImage : public Graphic {
   void draw(RenderTarget& target) const override;
 
  private:
+  // The pixels a draw reads: the sprite's page, or the filtered copy of its pixels. The
+  // key and version tell the padded copies of different pixels apart.
+  struct Source {
+    std::shared_ptr<const Image> pixels;
+    const void* key = nullptr;
+    unsigned version = 0;
+    RectI region;  // the drawn pixels in `pixels`
+  };
+  // The drawn pixels `src` of the page through the material's pixel filter, from the
+  // filter cache (rebuilt when the sprite or the filter changed).
+  Source filteredSource(const Image& page, const RectI& src, const ColorMatrix& filter) const;
+  // Draws an axis-aligned magnification of `source` from its padded copy (the pad
+  // cache), clipped to the pixels whose centres lie inside the drawn rectangle.
+  void drawMagnified(RenderTarget& target, const Source& source, const Affine2D& transform,
+                     Color tint) const;
+
   // The filtered copy of the sprite's pixels for a material whose shader filters them.
   // Built on the drawing thread; a recorded frame holds its own reference to the
   // pixels, so rebuilding the cache never changes pixels a frame still draws.
