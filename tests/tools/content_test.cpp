@@ -14,6 +14,7 @@
 #include "engine/res/bundle.h"
 #include "engine/res/resources.h"
 #include "engine/res/settings.h"
+#include "tests/tools/sprite_pixels.h"
 #include "tools/content/generate.h"
 #include "tools/content/jigsaw_art.h"
 #include "tools/content/parts_art.h"
@@ -26,16 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sprite's pixels as they sit on its page (premultiplied).
-engine::Image pixelsOf(const engine::Sprite& s) {
-  const engine::Image& page = s.texture->image();
-  engine::Image out(s.rect.w, s.rect.h);
-  for (int y = 0; y < s.rect.h; ++y) {
-    std::memcpy(out.pixel(0, y), page.pixel(s.rect.x, s.rect.y + y),
-                static_cast<std::size_t>(s.rect.w) * 4);
-  }
-  return out;
-}
 // The built package against pictures drawn again here, pixel for pixel: meaningful only
 // when the package was drawn by this build's compiler. The sanitizer build (clang) copies
 // the regular build's (gcc) content, whose float rounding differs in some pixels; the

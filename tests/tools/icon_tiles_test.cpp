@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "engine/res/bundle.h"
 #include "engine/res/resources.h"
 #include "engine/res/settings.h"
+#include "tests/tools/sprite_pixels.h"
 #include "tools/content/parts_art.h"
 #include "tools/content/ui_sprites.h"
 #include "tools/package_paths.h"
@@ -25,17 +25,6 @@ namespace content {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The sprite's pixels as they sit on its page (premultiplied).
-engine::Image pixelsOf(const engine::Sprite& s) {
-  const engine::Image& page = s.texture->image();
-  engine::Image out(s.rect.w, s.rect.h);
-  for (int y = 0; y < s.rect.h; ++y) {
-    std::memcpy(out.pixel(0, y), page.pixel(s.rect.x, s.rect.y + y),
-                static_cast<std::size_t>(s.rect.w) * 4);
-  }
-  return out;
-}
 
 Json readTemplate(const std::string& path) {
   std::ifstream in(builtResourcesDir() / (path + ".json"));
