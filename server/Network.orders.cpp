@@ -1,0 +1,41 @@
+#include "server/Network.h"
+
+#include "engine/platform/services.h"
+#include "server/Config.h"
+#include "server/ErrorCode.h"
+#include "server/Network.internal.h"
+#include "server/ReplyFields.h"
+
+using network_detail::Device;
+using TorvanFW::Reply::Code;
+
+// ---- orders
+
+std::string Network::Order::ToString() const {
+  const std::string sep = "||";
+  return sdk + sep + scode + sep + username + sep + std::to_string(setup) + sep + channel + sep +
+         version + sep + order + sep + openid + sep + libaoid + sep + proid;
+}
+
+void Network::NewPayOrder(const Order& order, Callback callback) {
+  const std::int64_t time = RequestTime();
+  Form form;
+  form["time"] = std::to_string(time);
+  form["ext"] = order.ToString();
+  form["pkg"] = Device().appIdentifier;
+  form["ver"] = Device().appVersion;
+  form["pid"] = engine::platform::platformName(Device().platform);
+  const std::string url = Config::addorder() + Form_to_Http(form);
+  Post(url, time, 15, "", [callback = std::move(callback)](bool ok, const JObject& obj) {
+    if (!callback) return;
+    if (!ok) {
+      callback(false, error_msg(ErrorCode::NoNetwork));
+    } else if (!obj) {
+      callback(false, error_msg(ErrorCode::Fail));
+    } else if (Code(*obj) == -1) {
+      callback(false, error_msg(ErrorCode::Resubmit));
+    } else if (Code(*obj) == 1) {
+      callback(true, obj);
+    }
+  });
+}
