@@ -9,10 +9,12 @@
 #include "server/KypFW.h"
 #include "server/LogRedactor.h"
 #include "server/Network.internal.h"
+#include "server/ReplyAnswer.h"
 #include "server/ReplyFields.h"
 #include "server/ServerConfig.h"
 
 using network_detail::Device;
+using TorvanFW::Reply::AnswerByCode;
 using TorvanFW::Reply::Code;
 using TorvanFW::Reply::Has;
 using TorvanFW::Reply::Text;
@@ -94,6 +96,7 @@ void Network::Login(const std::string& uname, const std::string& pwd, Callback c
   const std::string url = Config::loginurl() + Form_to_Http(form);
   Post(url, time, 99, "",
        [this, uname, pwd, callback = std::move(callback)](bool ok, const JObject& obj) {
+         // Not AnswerByCode: every answer is handed on as received; code 1 also stores the account.
          if (!ok) {
            if (callback) callback(false, obj);
            return;
@@ -120,6 +123,7 @@ void Network::Register(const std::string& uname, const std::string& pwd, Callbac
   const std::string url = Config::regurl() + Form_to_Http(form);
   Post(url, time, 99, "",
        [this, uname, pwd, callback = std::move(callback)](bool ok, const JObject& obj) {
+         // Not AnswerByCode: every answer is handed on as received; 1 is stored, -2 and -1 logged.
          if (!ok) {
            if (callback) callback(false, obj);
            return;
@@ -154,6 +158,7 @@ void Network::GetServerList(Callback callback) {
   form["pkgver"] = Device().appVersion;
   const std::string url = Config::serlisturl() + Form_to_Http(form);
   Post(url, time, 99, "", [this, callback = std::move(callback)](bool ok, const JObject& obj) {
+    // Not AnswerByCode: every answer is handed on as received, whatever its code.
     if (ok && obj) {
       const engine::Json* list = engine::jsonMember(*obj, "list");
       if (list && list->is_array()) server_list = *list;
@@ -195,38 +200,20 @@ void Network::Login_Server(const std::string& scodeIn, Callback callback) {
   form["openid"] = "adid";
   PostGameServer(ServerConfig::serloginurl, form, {}, time, 99, "",
                  [this, scode, callback = std::move(callback)](bool ok, const JObject& obj) {
-                   if (!ok) {
-                     if (callback) callback(false, obj);
-                     return;
-                   }
-                   if (!obj) {
-                     engine::logError("ret为空");
-                     if (callback) callback(false, error_msg(ErrorCode::Fail));
-                     return;
-                   }
-                   switch (Code(*obj)) {
-                     case 1:
-                       userdata.scode = scode;
-                       userdata.uid = scode + Text(*obj, "uid");
-                       if (Has(*obj, "nickname")) userdata.nickname = Text(*obj, "nickname");
-                       userdata.secret = Text(*obj, "secret");
-                       if (callback) callback(true, obj);
-                       break;
-                     case -1:
-                       if (callback) callback(false, error_msg(ErrorCode::Busy));
-                       break;
-                     case -2:
-                       if (callback) callback(false, error_msg(ErrorCode::Fail));
-                       break;
-                     case -3:
-                       if (callback) callback(false, error_msg(ErrorCode::Ban));
-                       break;
-                     case -4:
-                       if (callback) callback(false, error_msg(ErrorCode::NotExist));
-                       break;
-                     default:
-                       break;
-                   }
+                   if (ok && !obj) engine::logError("ret为空");
+                   AnswerByCode(callback, ok, obj,
+                                {{-1, ErrorCode::Busy},
+                                 {-2, ErrorCode::Fail},
+                                 {-3, ErrorCode::Ban},
+                                 {-4, ErrorCode::NotExist}},
+                                [&](const engine::Json& reply) {
+                                  userdata.scode = scode;
+                                  userdata.uid = scode + Text(reply, "uid");
+                                  if (Has(reply, "nickname"))
+                                    userdata.nickname = Text(reply, "nickname");
+                                  userdata.secret = Text(reply, "secret");
+                                  return ErrorCode::OK;
+                                });
                  });
 }
 
@@ -238,27 +225,11 @@ void Network::SetNickname(const std::string& nickname, Callback callback) {
   form["uname"] = userdata.username;
   PostGameServer(ServerConfig::setnickname, form, {}, time, 15, "",
                  [this, nickname, callback = std::move(callback)](bool ok, const JObject& obj) {
-                   if (!ok) {
-                     if (callback) callback(false, obj);
-                     return;
-                   }
-                   if (!obj) {
-                     if (callback) callback(false, error_msg(ErrorCode::Fail));
-                     return;
-                   }
-                   switch (Code(*obj)) {
-                     case 1:
-                       userdata.nickname = nickname;
-                       if (callback) callback(true, obj);
-                       break;
-                     case -1:
-                       if (callback) callback(false, error_msg(ErrorCode::Exists));
-                       break;
-                     case -2:
-                       if (callback) callback(false, error_msg(ErrorCode::NotExist));
-                       break;
-                     default:
-                       break;
-                   }
+                   AnswerByCode(callback, ok, obj,
+                                {{-1, ErrorCode::Exists}, {-2, ErrorCode::NotExist}},
+                                [&](const engine::Json&) {
+                                  userdata.nickname = nickname;
+                                  return ErrorCode::OK;
+                                });
                  });
 }

@@ -127,6 +127,7 @@ void Network::GetLevelData(const std::string& code, std::int64_t cacheTime, Call
   const std::string url = Config::gamelevelurl() + Form_to_Http(form);
   Post(url, 0, 99, "", code,
        [this, code, callback = std::move(callback)](bool ok, const JObject& obj) {
+         // Not AnswerByCode: every answer is handed on; -1 gets a note, 1 sets the cache times.
          if (!ok) {
            if (callback) callback(false, obj);
            return;

@@ -16,10 +16,11 @@
 #include "engine/net/http.h"
 #include "engine/platform/paths.h"
 #include "server/Config.h"
+#include "server/ErrorCode.h"
 #include "server/KypFW.h"
 #include "server/LogRedactor.h"
 #include "server/Network.internal.h"
-#include "server/ReplyFields.h"
+#include "server/ReplyAnswer.h"
 
 namespace fs = std::filesystem;
 using network_detail::CancelOnExit;
@@ -172,26 +173,29 @@ std::size_t Network::DownloadsRunning() { return Active().size(); }
 void Network::CheckUpdate(const std::string& code, UpdateListCallback callback) {
   GetExcel(code, [callback = std::move(callback)](bool ok, const JObject& obj) {
     if (!callback) return;
-    if (!ok || !obj || TorvanFW::Reply::Code(*obj) != 1) {
-      callback(false, std::nullopt);
-      return;
-    }
-    const engine::Json* data = engine::jsonMember(*obj, "data");
-    if (!data || !data->is_array()) {
-      callback(false, std::nullopt);
-      return;
-    }
+    // Code 1 and an entry list that reads are the one good answer; every failure is (false,
+    // none), the list's callback having no failure object.
     std::vector<UpdateList> list;
-    for (const engine::Json& e : *data) {
-      const engine::Json* ver = e.is_object() ? engine::jsonMember(e, "ver") : nullptr;
-      const engine::Json* name = e.is_object() ? engine::jsonMember(e, "abname") : nullptr;
-      if (!ver || !ver->is_number_integer() || !name || !name->is_string()) {
+    const auto answer = [&](bool good, const JObject&) {
+      if (good) {
+        callback(true, list);
+      } else {
         callback(false, std::nullopt);
-        return;
       }
-      list.push_back({engine::jsonGetInt(e, "ver"), name->get<std::string>()});
-    }
-    callback(true, list);
+    };
+    const auto read = [&list](const engine::Json& reply) {
+      const engine::Json* data = engine::jsonMember(reply, "data");
+      if (!data || !data->is_array()) return ErrorCode::Fail;
+      for (const engine::Json& e : *data) {
+        const engine::Json* ver = e.is_object() ? engine::jsonMember(e, "ver") : nullptr;
+        const engine::Json* name = e.is_object() ? engine::jsonMember(e, "abname") : nullptr;
+        if (!ver || !ver->is_number_integer() || !name || !name->is_string())
+          return ErrorCode::Fail;
+        list.push_back({engine::jsonGetInt(e, "ver"), name->get<std::string>()});
+      }
+      return ErrorCode::OK;
+    };
+    TorvanFW::Reply::AnswerByCode(answer, ok, obj, {}, read, ErrorCode::Fail);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "server/ErrorCode.h"
 #include "server/KypFW.h"
 #include "server/Network.internal.h"
+#include "server/ReplyAnswer.h"
 #include "server/ReplyFields.h"
 #include "server/Tool.h"
 
@@ -34,14 +35,7 @@ Network::Form AppForm(std::int64_t time) {
 // The reply handler of the log upload and the feedback.
 Network::Callback CodeOneOrFail(Network::Callback callback) {
   return [callback = std::move(callback)](bool ok, const Network::JObject& obj) {
-    if (!callback) return;
-    if (!ok) {
-      callback(false, Network::error_msg(ErrorCode::NoNetwork));
-    } else if (TorvanFW::Reply::CodeIs(obj, 1)) {
-      callback(true, obj);
-    } else {
-      callback(false, Network::error_msg(ErrorCode::Fail));
-    }
+    TorvanFW::Reply::AnswerByCode(callback, ok, obj, {}, {}, ErrorCode::Fail);
   };
 }
 
@@ -127,6 +121,7 @@ void Network::GetServerTime(Callback callback) {
 }
 
 void Network::OnServerTimeReply(bool ok, const JObject& reply, const Callback& callback) {
+  // By hand, not AnswerByCode: the date service's reply is told by its systime, not a code.
   if (!ok) {
     if (callback) callback(false, error_msg(ErrorCode::NoNetwork));
     return;
@@ -223,6 +218,7 @@ void Network::CheckVersion(int level, std::function<void(bool, int)> callback) {
   form["level"] = std::to_string(level);
   const std::string url = Config::getversion() + Form_to_Http(form);
   Post(url, time, 99, "", [this, callback = std::move(callback)](bool ok, const JObject& obj) {
+    // Not AnswerByCode: the version list is read by its member list, the answer is a number.
     if (!ok) {
       if (callback) callback(false, -1);
       return;

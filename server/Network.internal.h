@@ -30,7 +30,8 @@ inline Network::Form PlayerForm(std::int64_t time, const Network::UserData& user
   return form;
 }
 
-// Handlers that hand a reply on as received, and a transport failure as NoNetwork.
+// Handlers that hand a reply on as received, and a transport failure as NoNetwork (not
+// AnswerByCode: no code is read, and a reply that failed its check is handed on as none).
 inline Network::Callback AsReceived(Network::Callback callback) {
   return [callback = std::move(callback)](bool ok, const Network::JObject& obj) {
     if (!callback) return;

@@ -6,6 +6,7 @@
 #include "server/Config.h"
 #include "server/ErrorCode.h"
 #include "server/Network.internal.h"
+#include "server/ReplyAnswer.h"
 #include "server/ReplyFields.h"
 
 using network_detail::AsReceived;
@@ -37,14 +38,7 @@ void Network::GetLevelConfig(Callback callback) {
   form["time"] = std::to_string(time);
   const std::string url = Config::getlevelconfig() + Form_to_Http(form);
   Post(url, time, 13, "", [callback = std::move(callback)](bool ok, const JObject& obj) {
-    if (!callback) return;
-    if (!ok) {
-      callback(false, error_msg(ErrorCode::NoNetwork));
-    } else if (!obj) {
-      callback(false, error_msg(ErrorCode::Fail));
-    } else if (Code(*obj) == 1) {
-      callback(true, obj);
-    }
+    TorvanFW::Reply::AnswerByCode(callback, ok, obj, {});
   });
 }
 
@@ -99,6 +93,7 @@ void Network::GetLevelConfig(const std::string& mode, std::int64_t startNum, std
   const bool hadLocal = local != nullptr;
   Post(url, time, 5, "",
        [this, mode, key, hadLocal, callback = std::move(callback)](bool ok, const JObject& obj) {
+         // By hand, not AnswerByCode: -1 (no data) answers with the local copy, not a failure.
          if (!ok) {
            if (callback) callback(false, error_msg(ErrorCode::NoNetwork));
            return;
@@ -162,6 +157,7 @@ void Network::SaveLevel(const std::string& levelid, const std::string& leveldata
   const std::string url = Config::savelevel() + Form_to_Http(form);
   const std::string body = "ldata=" + engine::formEscape(leveldata);
   Post(url, time, 5, body, [callback = std::move(callback)](bool ok, const JObject& obj) {
+    // Not AnswerByCode: every reply is handed on (none too), -1 with a note added.
     if (!callback) return;
     if (!ok) {
       callback(false, error_msg(ErrorCode::NoNetwork));

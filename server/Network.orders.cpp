@@ -4,10 +4,9 @@
 #include "server/Config.h"
 #include "server/ErrorCode.h"
 #include "server/Network.internal.h"
-#include "server/ReplyFields.h"
+#include "server/ReplyAnswer.h"
 
 using network_detail::Device;
-using TorvanFW::Reply::Code;
 
 // ---- orders
 
@@ -27,15 +26,6 @@ void Network::NewPayOrder(const Order& order, Callback callback) {
   form["pid"] = engine::platform::platformName(Device().platform);
   const std::string url = Config::addorder() + Form_to_Http(form);
   Post(url, time, 15, "", [callback = std::move(callback)](bool ok, const JObject& obj) {
-    if (!callback) return;
-    if (!ok) {
-      callback(false, error_msg(ErrorCode::NoNetwork));
-    } else if (!obj) {
-      callback(false, error_msg(ErrorCode::Fail));
-    } else if (Code(*obj) == -1) {
-      callback(false, error_msg(ErrorCode::Resubmit));
-    } else if (Code(*obj) == 1) {
-      callback(true, obj);
-    }
+    TorvanFW::Reply::AnswerByCode(callback, ok, obj, {{-1, ErrorCode::Resubmit}});
   });
 }

@@ -3,12 +3,14 @@
 #include "server/Config.h"
 #include "server/ErrorCode.h"
 #include "server/Network.internal.h"
+#include "server/ReplyAnswer.h"
 #include "server/ReplyFields.h"
 #include "server/ServerConfig.h"
 
 using network_detail::AsReceived;
 using network_detail::Device;
 using network_detail::PlayerForm;
+using TorvanFW::Reply::AnswerByCode;
 using TorvanFW::Reply::Code;
 using TorvanFW::Reply::Text;
 
@@ -17,14 +19,7 @@ namespace {
 // The reply handler of the ranking requests.
 Network::Callback RankingReply(Network::Callback callback) {
   return [callback = std::move(callback)](bool ok, const Network::JObject& obj) {
-    if (!callback) return;
-    if (!ok) {
-      callback(false, Network::error_msg(ErrorCode::NoNetwork));
-    } else if (!obj || Code(*obj) == -1) {
-      callback(false, Network::error_msg(ErrorCode::Fail));
-    } else if (Code(*obj) == 1) {
-      callback(true, obj);
-    }
+    AnswerByCode(callback, ok, obj, {{-1, ErrorCode::Fail}});
   };
 }
 
@@ -121,33 +116,13 @@ void Network::LibaoCard(const std::string& card_code, Callback callback) {
   form["cid"] = cid;
   const std::string url = Config::card_use() + Form_to_Http(form);
   Post(url, time, 5, "", [cid, callback = std::move(callback)](bool ok, const JObject& obj) {
-    if (!callback) return;
-    if (!ok) {
-      callback(false, error_msg(ErrorCode::NoNetwork));
-      return;
-    }
-    if (!obj) {
-      callback(false, error_msg(ErrorCode::Fail));
-      return;
-    }
-    switch (Code(*obj)) {
-      case -2:
-        callback(false, error_msg(ErrorCode::Ban));
-        break;
-      case -4:
-        callback(false, error_msg(ErrorCode::NotExist));
-        break;
-      case 1:
-        // The server must echo the request id.
-        if (TorvanFW::Reply::Has(*obj, "cid") && Text(*obj, "cid") == cid) {
-          callback(true, obj);
-        } else {
-          callback(false, error_msg(ErrorCode::Fail));
-        }
-        break;
-      default:
-        break;
-    }
+    AnswerByCode(callback, ok, obj, {{-2, ErrorCode::Ban}, {-4, ErrorCode::NotExist}},
+                 [&cid](const engine::Json& reply) {
+                   // The server must echo the request id.
+                   return TorvanFW::Reply::Has(reply, "cid") && Text(reply, "cid") == cid
+                              ? ErrorCode::OK
+                              : ErrorCode::Fail;
+                 });
   });
 }
 
@@ -193,6 +168,7 @@ void Network::GetHuodong(std::int64_t last, Callback callback) {
   form["pid"] = PlatformNumber();
   const std::string url = Config::huodongurl() + Form_to_Http(form);
   Post(url, time, 5, "", [callback = std::move(callback)](bool ok, const JObject& obj) {
+    // Not AnswerByCode: every reply is handed on (none too), -1 with a note added.
     if (!callback) return;
     if (!ok) {
       callback(false, error_msg(ErrorCode::NoNetwork));

@@ -73,6 +73,8 @@ void Network::SaveDataJson(const engine::Json& value, Callback callback, const F
   const std::string body = "gamedata_data=" + engine::formEscape(blob);
   PostGameServer(ServerConfig::savedataurl, form, {"gamedata_data"}, time, 15, body,
                  [callback = std::move(callback)](bool ok, const JObject& obj) {
+                   // Not AnswerByCode: answers are handed on as received, but -2 from another
+                   // device.
                    if (ok && obj && Code(*obj) == -2) {
                      const std::string ver = Text(*obj, "ver");
                      if (ver.empty() || ver == "1") {
@@ -95,6 +97,7 @@ void Network::LoadDataJson(LoadCallback<engine::Json> callback) {
   PostGameServer(
       ServerConfig::loaddataurl, form, {}, time, 15, "",
       [this, callback = std::move(callback)](bool ok, const JObject& obj) {
+        // By hand, not AnswerByCode: the answer carries the unpacked value, and -1 is an answer.
         if (!ok) {
           if (callback) callback(false, obj, std::nullopt);
           return;
