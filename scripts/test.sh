@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the sources' format, file layout and layers, builds, and runs
-# every test (CTest); then the tests labelled tsan again in a ThreadSanitizer build; then
-# every test and the short fuzz runs in an AddressSanitizer + UndefinedBehaviorSanitizer
-# build (SKIP_TSAN=1 / SKIP_ASAN=1 skip those). Every build treats a warning as an error.
+# Installs what is missing, checks the sources' format, file layout, layers and lengths,
+# builds, and runs every test (CTest); then the tests labelled tsan again in a
+# ThreadSanitizer build; then every test and the short fuzz runs in an AddressSanitizer +
+# UndefinedBehaviorSanitizer build (SKIP_TSAN=1 / SKIP_ASAN=1 skip those). Every build
+# treats a warning as an error.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -10,6 +11,7 @@ jobs="$(nproc)"
 "$root/scripts/format-check.sh"
 python3 "$root/scripts/check-file-pairs.py" "$root"
 python3 "$root/scripts/check-layers.py" "$root"
+python3 "$root/scripts/check-file-length.py" "$root"
 
 build="${BUILD_DIR:-$root/build}"
 BUILD_DIR="$build" BUILD_TYPE=RelWithDebInfo BUILD_TARGETS="" \

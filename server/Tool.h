@@ -16,7 +16,6 @@
 // are the additional data). The key is the 16 ASCII bytes of the key text (the
 // deployment setting `toolsKey` by default). A wrong key or a changed byte is refused,
 // never decoded. Files are replaced atomically.
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -31,9 +30,6 @@
 #include "engine/codec/json.h"
 #include "engine/codec/record.h"
 #include "engine/core/log.h"
-#include "server/Config.h"
-#include "server/ToolCipher.h"
-#include "server/ToolStopwatch.h"
 
 namespace TorvanFW {
 
@@ -208,17 +204,10 @@ class Tool {
   // Ends the running interval and starts the next. With a message, gives the interval
   // in milliseconds and, when it is over `cost`, logs the message followed by
   // " total: N ms" (the message is never used as a format); without one gives 0.
-  static std::int64_t Watch(const std::optional<std::string>& msg, std::int64_t cost) {
-    const std::int64_t ms = ToolStopwatch::Mark();
-    if (!msg) return 0;
-    if (ms > cost) engine::logInfo(*msg + " total: " + std::to_string(ms) + " ms");
-    return ms;
-  }
+  static std::int64_t Watch(const std::optional<std::string>& msg, std::int64_t cost);
   // The stopwatch's clock in milliseconds (tests; none: the steady clock).
-  static void SetWatchClockForTest(std::function<std::int64_t()> nowMs) {
-    ToolStopwatch::SetClock(std::move(nowMs));
-  }
-  static void ResetWatchForTest() { ToolStopwatch::Reset(); }
+  static void SetWatchClockForTest(std::function<std::int64_t()> nowMs);
+  static void ResetWatchForTest();
 
   // ---- lists as JSON: {"target": [...]} through the elements' to_json / from_json
   template <class E>
@@ -287,16 +276,12 @@ class Tool {
   // characters) or, for Open, bytes that do not authenticate under it.
   static std::optional<std::vector<std::uint8_t>> Seal(const std::vector<std::uint8_t>& plain,
                                                        const std::string& keyString,
-                                                       std::string* err) {
-    return ToolCipher::Seal(plain, keyString, err);
-  }
+                                                       std::string* err);
   static std::optional<std::vector<std::uint8_t>> Open(const std::vector<std::uint8_t>& sealed,
                                                        const std::string& keyString,
-                                                       std::string* err) {
-    return ToolCipher::Open(sealed, keyString, err);
-  }
+                                                       std::string* err);
   // The deployment setting `toolsKey`.
-  static std::string DefaultKey() { return Config::ToolsKey(); }
+  static std::string DefaultKey();
 };
 
 }  // namespace TorvanFW

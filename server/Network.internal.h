@@ -1,0 +1,60 @@
+#pragma once
+// What the parts of Network (server/Network.cpp and server/Network.<area>.cpp) share.
+// For those files only.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "engine/net/http.h"
+#include "engine/platform/services.h"
+#include "server/ErrorCode.h"
+#include "server/Network.h"
+
+namespace network_detail {
+
+inline constexpr std::string_view kSeparator = "|&&|";
+
+inline const engine::platform::DeviceInfo& Device() { return engine::platform::deviceInfo(); }
+
+// The opening fields of the log upload, the feedback and the ranking upload: the
+// request time and the player as those services know them.
+inline Network::Form PlayerForm(std::int64_t time, const Network::UserData& user) {
+  Network::Form form;
+  form["time"] = std::to_string(time);
+  form["nickname"] = user.nickname;
+  form["scode"] = user.scode;
+  form["sid"] = user.uid;
+  form["country"] = user.country;
+  form["continent"] = user.continent;
+  return form;
+}
+
+// Handlers that hand a reply on as received, and a transport failure as NoNetwork (not
+// AnswerByCode: no code is read, and a reply that failed its check is handed on as none).
+inline Network::Callback AsReceived(Network::Callback callback) {
+  return [callback = std::move(callback)](bool ok, const Network::JObject& obj) {
+    if (!callback) return;
+    if (!ok) {
+      callback(false, Network::error_msg(ErrorCode::NoNetwork));
+    } else {
+      callback(true, obj);
+    }
+  };
+}
+
+// Ends an exchange that is still running when the task that awaits it goes.
+class CancelOnExit {
+ public:
+  explicit CancelOnExit(std::shared_ptr<engine::net::HttpRequest> r) : request_(std::move(r)) {}
+  CancelOnExit(const CancelOnExit&) = delete;
+  CancelOnExit& operator=(const CancelOnExit&) = delete;
+  ~CancelOnExit() {
+    if (request_ && !request_->done()) request_->cancel();
+  }
+
+ private:
+  std::shared_ptr<engine::net::HttpRequest> request_;
+};
+
+}  // namespace network_detail
