@@ -3,12 +3,12 @@
 files that are not hand-written sources; each hand-written source over 1000 lines is
 reported with its length."""
 import pathlib
-import subprocess
-import sys
 import tempfile
 import unittest
 
-SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-file-length.py"
+import script_tree
+
+SCRIPT = "check-file-length.py"
 
 
 def lines(n, last_newline=True):
@@ -35,16 +35,11 @@ GOOD = {
 }
 
 
-def write(root, files):
-    for rel, text in files.items():
-        p = root / rel
-        p.parent.mkdir(parents=True, exist_ok=True)
-        p.write_text(text, encoding="utf-8")
+write = script_tree.write
 
 
 def run(root):
-    r = subprocess.run([sys.executable, str(SCRIPT), str(root)], capture_output=True, text=True)
-    return r.returncode, r.stdout.splitlines()
+    return script_tree.run(SCRIPT, root)
 
 
 class FileLengthCheck(unittest.TestCase):

@@ -2,12 +2,12 @@
 """The file-pair check over small trees: named parts of a class and classes of one name
 in two namespaces pass; code in the wrong file is reported."""
 import pathlib
-import subprocess
-import sys
 import tempfile
 import unittest
 
-SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-file-pairs.py"
+import script_tree
+
+SCRIPT = "check-file-pairs.py"
 
 # The game's Tool and the framework's TorvanFW::Tool, each with its own pair, and a
 # class whose code is cut into two named parts beside its own file.
@@ -28,16 +28,11 @@ GOOD = {
 }
 
 
-def write(root, files):
-    for rel, text in files.items():
-        p = root / rel
-        p.parent.mkdir(parents=True, exist_ok=True)
-        p.write_text(text, encoding="utf-8")
+write = script_tree.write
 
 
 def run(root):
-    r = subprocess.run([sys.executable, str(SCRIPT), str(root)], capture_output=True, text=True)
-    return r.returncode, r.stdout.splitlines()
+    return script_tree.run(SCRIPT, root)
 
 
 class FilePairCheck(unittest.TestCase):

@@ -2,12 +2,12 @@
 """The layer check over small trees: a tree that keeps the layers passes; each wrong-way
 include is reported with its file, its line and the rule it breaks."""
 import pathlib
-import subprocess
-import sys
 import tempfile
 import unittest
 
-SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-layers.py"
+import script_tree
+
+SCRIPT = "check-layers.py"
 
 # A tree that keeps the layers: engine modules over the ones below them, a game folder
 # over the engine, includes beside the file and from the top of the tree, and a system
@@ -24,16 +24,11 @@ GOOD = {
 }
 
 
-def write(root, files):
-    for rel, text in files.items():
-        p = root / rel
-        p.parent.mkdir(parents=True, exist_ok=True)
-        p.write_text(text, encoding="utf-8")
+write = script_tree.write
 
 
 def run(root):
-    r = subprocess.run([sys.executable, str(SCRIPT), str(root)], capture_output=True, text=True)
-    return r.returncode, r.stdout.splitlines()
+    return script_tree.run(SCRIPT, root)
 
 
 class LayerCheck(unittest.TestCase):
