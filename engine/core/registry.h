@@ -103,47 +103,16 @@ class TypeBuilder {
     };
     return *this;
   }
+  // An enumeration field given by member name (or by number); a tracked one too.
+  template <class E>
+  TypeBuilder& enumField(const std::string& name, E T::*member, std::vector<std::string> names) {
+    t_.fields[name] = enumSetter<E>(member, std::move(names));
+    return *this;
+  }
   template <class E>
   TypeBuilder& enumField(const std::string& name, Tracked<E> T::*member,
                          std::vector<std::string> names) {
-    t_.fields[name] = [member, names](Component& c, const Json& j, FieldContext&,
-                                      std::string& err) {
-      Tracked<E>& f = static_cast<T&>(c).*member;
-      if (j.is_number_integer()) {
-        f = static_cast<E>(j.get<int>());
-        return true;
-      }
-      if (j.is_string()) {
-        for (std::size_t i = 0; i < names.size(); ++i)
-          if (names[i] == j.get<std::string>()) {
-            f = static_cast<E>(i);
-            return true;
-          }
-      }
-      err = "not a member of the enumeration: " + j.dump();
-      return false;
-    };
-    return *this;
-  }
-  // An enumeration field given by member name (or by number).
-  template <class E>
-  TypeBuilder& enumField(const std::string& name, E T::*member, std::vector<std::string> names) {
-    t_.fields[name] = [member, names](Component& c, const Json& j, FieldContext&,
-                                      std::string& err) {
-      if (j.is_number_integer()) {
-        static_cast<T&>(c).*member = static_cast<E>(j.get<int>());
-        return true;
-      }
-      if (j.is_string()) {
-        for (std::size_t i = 0; i < names.size(); ++i)
-          if (names[i] == j.get<std::string>()) {
-            static_cast<T&>(c).*member = static_cast<E>(i);
-            return true;
-          }
-      }
-      err = "not a member of the enumeration: " + j.dump();
-      return false;
-    };
+    t_.fields[name] = enumSetter<E>(member, std::move(names));
     return *this;
   }
   // A field with a reader of its own.
@@ -183,6 +152,28 @@ class TypeBuilder {
   }
 
  private:
+  // Reads an enumeration of type E by member name (or by number) into `member`, a field
+  // of type E or Tracked<E>.
+  template <class E, class M>
+  static FieldSetter enumSetter(M T::*member, std::vector<std::string> names) {
+    return [member, names = std::move(names)](Component& c, const Json& j, FieldContext&,
+                                              std::string& err) {
+      if (j.is_number_integer()) {
+        static_cast<T&>(c).*member = static_cast<E>(j.get<int>());
+        return true;
+      }
+      if (j.is_string()) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+          if (names[i] == j.get<std::string>()) {
+            static_cast<T&>(c).*member = static_cast<E>(i);
+            return true;
+          }
+      }
+      err = "not a member of the enumeration: " + j.dump();
+      return false;
+    };
+  }
+
   ComponentType& t_;
 };
 
