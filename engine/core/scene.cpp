@@ -266,7 +266,6 @@ void Scene::moveRoot(SceneObject* o, int index) {
   if (!owned) return;
   index = std::clamp(index, 0, rootCount());
   roots_.insert(roots_.begin() + index, std::move(owned));
-  markChanged();
 }
 
 int Scene::addFrameHook(FramePhase phase, std::function<void(float)> hook) {
