@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <random>
@@ -113,6 +114,19 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   r.status = killed ? -1 : exitStatus(status);
   if (killed) r.output += "\n(killed after " + std::to_string(timeLimit) + " s)\n";
   return r;
+}
+
+bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+std::vector<std::string> underXvfb(const std::vector<std::string>& command) {
+  std::vector<std::string> all = {"-a",
+                                  "-s",
+                                  "-screen 0 1280x2048x24",
+                                  "env",
+                                  "SDL_AUDIODRIVER=dummy",
+                                  "LSAN_OPTIONS=detect_leaks=0"};
+  all.insert(all.end(), command.begin(), command.end());
+  return all;
 }
 
 BackgroundProgram::BackgroundProgram(const std::string& program,

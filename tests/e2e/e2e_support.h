@@ -24,6 +24,15 @@ RunResult runGame(const std::vector<std::string>& args);
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const EnvironmentChanges& environment = {}, double timeLimit = 0);
 
+// Whether xvfb-run is installed: the tests of a window skip without it.
+bool haveXvfb();
+// The arguments of xvfb-run that run `command` (a program and its arguments) under a
+// virtual display large enough for a 1080 x 1920 window, with SDL's dummy audio driver.
+// In the sanitizer build the display stack that SDL loads and unloads leaks a few bytes
+// that can no longer be named at exit: the command runs without the leak check (nothing
+// else changes; every other test keeps it).
+std::vector<std::string> underXvfb(const std::vector<std::string>& command);
+
 // A program running in the background in a process group of its own, its output
 // (stdout and stderr) going to a file; the destructor kills the group when the program
 // still runs (what it started too, such as xvfb-run's display).

@@ -86,15 +86,12 @@ TEST(MinigamesJigsaw, TheSeedDecidesTheScatter) {
 }
 
 TEST(MinigamesJigsaw, TheWindowShowsTheScatteredPieces) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xvfb-run is not installed";
+  if (!e2e::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   e2e::TempDir dir("jigsaw_window");
   e2e::writeText(dir.file("w.txt"), "frames 2\nscreenshot " + dir.file("window.png") + "\nquit\n");
-  auto w = e2e::runProgram(
-      "xvfb-run", {"-a", "-s", "-screen 0 1280x2048x24", "env", "SDL_AUDIODRIVER=dummy",
-                   // the sanitizer build: see window_e2e_test.cpp
-                   "LSAN_OPTIONS=detect_leaks=0", MINIGAMES_EXE, "--size", "1080x1920", "--seed",
-                   "11", "--script", dir.file("w.txt")});
+  auto w =
+      e2e::runProgram("xvfb-run", e2e::underXvfb({MINIGAMES_EXE, "--size", "1080x1920", "--seed",
+                                                  "11", "--script", dir.file("w.txt")}));
   ASSERT_EQ(w.status, 0) << w.output;
   auto window = e2e::readPng(dir.file("window.png"));
   auto headless = scattered(dir, 11);

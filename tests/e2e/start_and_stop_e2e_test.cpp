@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 std::string baseName(const std::string& path) { return fs::path(path).filename().string(); }
 
@@ -128,19 +125,6 @@ TEST(NoDisplay, WithoutADisplayTheGameRunsHeadlessAndSaysSo) {
       << offscreen.output;
 }
 
-// The window runs under a virtual display, with SDL's dummy audio; leak checks are off
-// there for the display libraries (see the window test).
-std::vector<std::string> underXvfb(std::vector<std::string> command) {
-  std::vector<std::string> all = {"-a",
-                                  "-s",
-                                  "-screen 0 1280x2048x24",
-                                  "env",
-                                  "SDL_AUDIODRIVER=dummy",
-                                  "LSAN_OPTIONS=detect_leaks=0"};
-  all.insert(all.end(), command.begin(), command.end());
-  return all;
-}
-
 TEST(Stopping, SigtermEndsTheGameQuicklyWithItsProgressWritten) {
   // Measured here at 0.1 to 0.2 s, windowed and headless, on a loaded machine; a game
   // that waits for a worker or a time-out before it exits takes a second or more.
@@ -151,7 +135,7 @@ TEST(Stopping, SigtermEndsTheGameQuicklyWithItsProgressWritten) {
   };
   for (const Case c : {Case{"headless", false}, Case{"window", true}}) {
     SCOPED_TRACE(c.what);
-    if (c.window && !haveXvfb()) {
+    if (c.window && !e2e::haveXvfb()) {
       std::printf("xvfb-run is not installed: the window case is skipped\n");
       continue;
     }
@@ -165,7 +149,8 @@ TEST(Stopping, SigtermEndsTheGameQuicklyWithItsProgressWritten) {
     game.insert(game.begin(), CHARMAKER_EXE);
     std::unique_ptr<e2e::BackgroundProgram> run;
     if (c.window)
-      run = std::make_unique<e2e::BackgroundProgram>("xvfb-run", underXvfb(game), dir.file("out"));
+      run = std::make_unique<e2e::BackgroundProgram>("xvfb-run", e2e::underXvfb(game),
+                                                     dir.file("out"));
     else
       run = std::make_unique<e2e::BackgroundProgram>(
           game[0], std::vector<std::string>(game.begin() + 1, game.end()), dir.file("out"));
@@ -234,7 +219,7 @@ TEST(Stopping, SigtermToTheRunScriptEndsTheGameThenTheStandIn) {
 // Each program's window is titled by its name (the first quoted text of its line in
 // the display's window tree is the window's name; its class follows in parentheses).
 TEST(WindowTitles, EachProgramsWindowIsTitledByItsName) {
-  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!e2e::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   e2e::TempDir dir("titles");
   const std::vector<std::string> programs = {CHARMAKER_EXE, SDK_TESTSCENE_EXE, SERVER_TESTSCENE_EXE,
                                              MINIGAMES_EXE};
@@ -261,7 +246,7 @@ wait
 )sh";
   std::vector<std::string> command = {"sh", "-c", script, "sh", dir.path().string()};
   command.insert(command.end(), programs.begin(), programs.end());
-  const auto r = e2e::runProgram("xvfb-run", underXvfb(command));
+  const auto r = e2e::runProgram("xvfb-run", e2e::underXvfb(command));
   for (const std::string& program : programs) {
     const std::string name = baseName(program);
     EXPECT_NE(r.output.find("\"" + name + "\": ("), std::string::npos)

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "e2e_support.h"
 #include "engine/codec/file_io.h"
@@ -9,26 +10,14 @@
 
 namespace {
 
-bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
+// The game in a window (e2e::underXvfb).
 std::vector<std::string> windowed(std::vector<std::string> args) {
-  // A virtual display large enough for the window; SDL's dummy audio driver. In the
-  // sanitizer build the display stack that SDL loads and unloads leaks a few bytes that
-  // can no longer be named at exit: this game runs without the leak check (nothing else
-  // changes; every other test keeps it).
-  std::vector<std::string> all = {"-a",
-                                  "-s",
-                                  "-screen 0 1280x2048x24",
-                                  "env",
-                                  "SDL_AUDIODRIVER=dummy",
-                                  "LSAN_OPTIONS=detect_leaks=0",
-                                  CHARMAKER_EXE};
-  all.insert(all.end(), args.begin(), args.end());
-  return all;
+  args.insert(args.begin(), CHARMAKER_EXE);
+  return e2e::underXvfb(args);
 }
 
 TEST(Window, FirstFrameMatchesHeadlessMusicPlaysAndClosingWritesProgress) {
-  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!e2e::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   e2e::TempDir dir("window");
   // The window's first frame against the headless first frame at the same size.
   e2e::writeText(dir.file("first.txt"), "frames 1\nscreenshot " + dir.file("window.png") +
