@@ -14,7 +14,6 @@
 #include "engine/platform/window.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/scene_renderer.h"
-#include "engine/render/shader.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/scroll.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "tests/engine/ui/gfx_fixture.h"
 
 using namespace engine;
 using namespace engine::platform;
@@ -36,16 +36,6 @@ class DrawProbe : public Graphic {
   void draw(RenderTarget&) const override { ++draws; }
   mutable int draws = 0;
 };
-
-SpritePtr solid(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  Image img(4, 4);
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) {
-      std::uint8_t* p = img.pixel(x, y);
-      p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
-    }
-  return Sprite::fromImage("solid", std::move(img));
-}
 
 RunOptions windowOptions() {
   RunOptions o;
@@ -95,7 +85,7 @@ struct Screen {
     probe = box("Probe", canvas, 0, 0, 1, 1)->addComponent<DrawProbe>();
     a = image("A", canvas, -50, 30, 24, 24, Color::white());
     b = image("B", canvas, -20, 30, 24, 24, {0, 0, 1, 1});
-    a->sprite = solid(255, 0, 0);
+    a->sprite = gfxtest::solidSprite(4, 4, gfxtest::kRed);
     hidden = image("Hidden", canvas, 50, 30, 20, 20, {0, 1, 0, 1});
     hidden->object()->setActive(false);
     group = box("Group", canvas, 0, 30, 20, 20);
@@ -205,7 +195,7 @@ const std::vector<Change> kChanges = {
      [](Screen& s) {
        s.b->object()->setWorldPosition({10, 10, 0});
      }},
-    {"picture", [](Screen& s) { s.a->sprite = solid(0, 255, 0); }},
+    {"picture", [](Screen& s) { s.a->sprite = gfxtest::solidSprite(4, 4, gfxtest::kGreen); }},
     {"no picture", [](Screen& s) { s.a->sprite = nullptr; }},
     {"image colour",
      [](Screen& s) {
@@ -255,7 +245,7 @@ const std::vector<Change> kChanges = {
      }},
     {"new material",
      [](Screen& s) {
-       auto m = std::make_shared<Material>("ChangeTestTint");
+       auto m = std::make_shared<Material>(gfxtest::kTestShader);
        m->setColor("_Tint", {0.5f, 0.5f, 0.5f, 1});
        s.b->material = m;
      }},
@@ -286,17 +276,13 @@ const std::vector<Change> kChanges = {
 
 class FrameChanges : public ::testing::TestWithParam<Change> {
  protected:
-  static void SetUpTestSuite() {
-    ShaderDefinition d;
-    d.colors["_Tint"] = Color::white();
-    d.tintColor = "_Tint";
-    registerShader("ChangeTestTint", std::move(d));
-  }
+  // "_Tint" multiplies the colour.
+  static void SetUpTestSuite() { gfxtest::registerTestShader(); }
 };
 
 TEST_P(FrameChanges, AStillFrameDrawsNothingAndTheChangeShowsOnTheNext) {
   Screen s;
-  s.b->material = std::make_shared<Material>("ChangeTestTint");
+  s.b->material = std::make_shared<Material>(gfxtest::kTestShader);
   s.settle();
   const Runner::FrameCounts c0 = s.runner.frameCounts();
   const int draws0 = s.probe->draws;
