@@ -42,8 +42,7 @@ std::string lowerHost(std::string host) {
   } else if (auto colon = host.find(':'); colon != std::string::npos) {
     host.resize(colon);
   }
-  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return host;
+  return detail::lowerCase(host);
 }
 
 // The raw query of a request target ("/a?b=c" -> "b=c").
