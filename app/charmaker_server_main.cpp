@@ -42,7 +42,8 @@ struct Arguments {
 engine::platform::CommandLine commandLine(Arguments& a) {
   using engine::platform::CommandLine;
   CommandLine cl(kProgram, engine::platform::OptionSet::OwnOnly);
-  auto path = [](std::string& to) {
+  // Takes the value as it stands, into a text or a path.
+  auto path = [](auto& to) {
     return [&to](const std::string& v, std::string&) {
       to = v;
       return true;
@@ -74,11 +75,7 @@ engine::platform::CommandLine commandLine(Arguments& a) {
           "a JSON configuration: host names, answers, faults, static faults, tables, level data, "
           "clock",
           "none"});
-  cl.add({"--state", "FILE",
-          [&a](const std::string& v, std::string&) {
-            a.server.stateFile = v;
-            return true;
-          },
+  cl.add({"--state", "FILE", path(a.server.stateFile),
           "keep the accounts, saves, rankings and orders in this file: loaded at the start when "
           "it exists, written after every change and at the stop",
           "in memory only"});

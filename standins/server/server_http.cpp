@@ -59,16 +59,9 @@ MHD_Result queueText(MHD_Connection* c, unsigned status, std::string body, const
 namespace {
 
 using detail::headerOf;
+using detail::lowerCase;
 using detail::queueText;
-
-std::string trimmedLower(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  s.erase(0, i);
-  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return s;
-}
+using detail::trimBlanks;
 
 Connection* connectionOf(MHD_Connection* c) {
   const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
@@ -79,12 +72,12 @@ Connection* connectionOf(MHD_Connection* c) {
 // (no client of the protocol sends either, and neither has a size known up front) or
 // announced larger than the cap. The status and the reason.
 std::optional<std::pair<unsigned, std::string>> bodyRefusal(MHD_Connection* c) {
-  const std::string coding = trimmedLower(headerOf(c, "Content-Encoding"));
+  const std::string coding = lowerCase(trimBlanks(headerOf(c, "Content-Encoding")));
   if (!coding.empty() && coding != "identity")
     return std::make_pair(415u, "Content-Encoding " + coding + " is not accepted");
   if (MHD_lookup_connection_value(c, MHD_HEADER_KIND, "Transfer-Encoding"))
     return std::make_pair(413u, std::string("a body without Content-Length is not accepted"));
-  const std::string length = trimmedLower(headerOf(c, "Content-Length"));
+  const std::string length = lowerCase(trimBlanks(headerOf(c, "Content-Length")));
   if (!length.empty()) {
     std::uint64_t n = 0;
     auto [p, ec] = std::from_chars(length.data(), length.data() + length.size(), n);

@@ -50,8 +50,7 @@ struct Connection {
 
 // One request from its head to its answer.
 struct Exchange {
-  enum class Stage { Body, Held, Answered };  // reading its body, held back, answered
-  Stage stage = Stage::Body;
+  bool held = false;  // held back by a delay: answered when it is resumed
   std::string method;
   std::string target;  // raw, as sent
   std::string body;

@@ -7,11 +7,17 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "standins/server/server_standin.h"
 
 namespace standins::detail {
+
+// `s` with its ASCII letters in lower case.
+std::string lowerCase(std::string_view s);
+// `s` without the blanks (spaces and tabs) at either end.
+std::string_view trimBlanks(std::string_view s);
 
 enum class HostKind { Api, Member, Order, Game, Sdk, Unknown };
 

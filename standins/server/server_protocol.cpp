@@ -15,13 +15,10 @@
 
 namespace standins {
 
-namespace {
+using detail::lowerCase;
+using detail::trimBlanks;
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+namespace {
 
 bool isDnsLabel(std::string_view s) {
   if (s.empty() || s.size() > 63) return false;
@@ -35,7 +32,7 @@ std::string hostOnly(std::string_view text) {
   if (auto p = text.find("://"); p != std::string_view::npos) text.remove_prefix(p + 3);
   if (auto p = text.find('/'); p != std::string_view::npos) text = text.substr(0, p);
   if (auto p = text.find(':'); p != std::string_view::npos) text = text.substr(0, p);
-  return lower(text);
+  return lowerCase(text);
 }
 
 // Lower-case hex of `bytes`, two digits a byte.
@@ -63,8 +60,8 @@ bool ServerHosts::fromSettings(ServerHosts& out, std::string* err) {
   if (auto asset = engine::Resources::loadJson("KypFWSettings"); asset && asset->is_object()) {
     std::string name = engine::jsonGetString(*asset, "正式服服务器名称");
     std::string domain = engine::jsonGetString(*asset, "正式服服务器域名");
-    if (!name.empty()) out.name = lower(name);
-    if (!domain.empty()) out.domain = lower(domain);
+    if (!name.empty()) out.name = lowerCase(name);
+    if (!domain.empty()) out.domain = lowerCase(domain);
     if (name.empty() || domain.empty())
       missing += " the production name or domain of KypFWSettings;";
   } else {
@@ -122,22 +119,17 @@ ByteRange parseByteRange(std::string_view header, std::uint64_t length) {
   ByteRange whole;
   ByteRange bad;
   bad.result = ByteRange::Result::Unsatisfiable;
-  auto trim = [](std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-  };
-  header = trim(header);
+  header = trimBlanks(header);
   if (header.empty()) return whole;
   constexpr std::string_view unit = "bytes=";
-  if (header.size() < unit.size() || lower(header.substr(0, unit.size())) != unit) return whole;
-  std::string_view spec = trim(header.substr(unit.size()));
+  if (header.size() < unit.size() || lowerCase(header.substr(0, unit.size())) != unit) return whole;
+  std::string_view spec = trimBlanks(header.substr(unit.size()));
   // Several ranges would need a multipart answer, which this server does not give.
   if (spec.find(',') != std::string_view::npos) return bad;
   std::size_t dash = spec.find('-');
   if (dash == std::string_view::npos) return bad;
-  std::string_view a = trim(spec.substr(0, dash));
-  std::string_view b = trim(spec.substr(dash + 1));
+  std::string_view a = trimBlanks(spec.substr(0, dash));
+  std::string_view b = trimBlanks(spec.substr(dash + 1));
   ByteRange r;
   r.result = ByteRange::Result::Partial;
   if (a.empty()) {  // the last N bytes
@@ -161,10 +153,22 @@ ByteRange parseByteRange(std::string_view header, std::uint64_t length) {
 
 std::string routeOf(const ServerHosts& hosts, std::string_view appId, std::string_view host,
                     std::string_view path, std::string_view act) {
-  return detail::routeOnHost(detail::hostKindOf(hosts, lower(host), nullptr), appId, path, act);
+  return detail::routeOnHost(detail::hostKindOf(hosts, lowerCase(host), nullptr), appId, path, act);
 }
 
 namespace detail {
+
+std::string lowerCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string_view trimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
 
 std::string routeOnHost(HostKind kind, std::string_view appId, std::string_view path,
                         std::string_view act) {
@@ -180,7 +184,7 @@ std::string routeOnHost(HostKind kind, std::string_view appId, std::string_view 
 }
 
 ServerHosts normalizedHosts(const ServerHosts& hosts) {
-  return ServerHosts{lower(hosts.name), lower(hosts.domain), hostOnly(hosts.sdkHost)};
+  return ServerHosts{lowerCase(hosts.name), lowerCase(hosts.domain), hostOnly(hosts.sdkHost)};
 }
 
 HostKind hostKindOf(const ServerHosts& hosts, std::string_view host, std::string* label) {

@@ -42,8 +42,7 @@ std::string lowerHost(std::string host) {
   } else if (auto colon = host.find(':'); colon != std::string::npos) {
     host.resize(colon);
   }
-  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return host;
+  return detail::lowerCase(host);
 }
 
 // The raw query of a request target ("/a?b=c" -> "b=c").
@@ -126,7 +125,7 @@ bool ImplBase::saveState(std::string* err) const {
 }
 
 MHD_Result ServerStandin::Impl::answer(MHD_Connection* c, Exchange& x) {
-  if (x.stage == Exchange::Stage::Held) return answerRoute(c, x);
+  if (x.held) return answerRoute(c, x);
   const std::string host = lowerHost(detail::headerOf(c, "Host"));
   const std::string query = rawQuery(x.target);
   const std::string path = decodedPath(x.target);
@@ -174,7 +173,7 @@ MHD_Result ServerStandin::Impl::answer(MHD_Connection* c, Exchange& x) {
   }
   lock.unlock();
   if (x.fault.kind == ServerFault::Kind::Delay && x.fault.seconds > 0) {
-    x.stage = Exchange::Stage::Held;
+    x.held = true;
     const auto due = detail::Clock::now() + std::chrono::duration_cast<detail::Clock::duration>(
                                                 std::chrono::duration<double>(x.fault.seconds));
     if (holdUntil(c, due)) return MHD_YES;  // answered when the clock thread resumes it
@@ -184,8 +183,7 @@ MHD_Result ServerStandin::Impl::answer(MHD_Connection* c, Exchange& x) {
 
 MHD_Result ServerStandin::Impl::answerRoute(MHD_Connection* c, Exchange& x) {
   // A delay ends at once when the server stops.
-  if (x.stage == Exchange::Stage::Held && stopping()) return detail::queueText(c, 503, "", nullptr);
-  x.stage = Exchange::Stage::Answered;
+  if (x.held && stopping()) return detail::queueText(c, 503, "", nullptr);
   const ServerFault& fault = x.fault;
   if (fault.kind == ServerFault::Kind::HttpStatus)
     return detail::queueText(c, static_cast<unsigned>(fault.status), "", "text/plain");

@@ -106,12 +106,16 @@ class ServerExecutableTest : public ::testing::Test {
       "answers": {"sdkUrl": {"code": 1, "otpion1": 1}}})";
   }
   void TearDown() override { fs::remove_all(top); }
-  // charmaker-server with the key and the configuration, and more arguments: its port.
-  int spawn(Child& c, std::vector<std::string> more = {}) {
+  // charmaker-server's command line with the key and the configuration, and more arguments.
+  std::vector<std::string> arguments(const std::vector<std::string>& more) const {
     std::vector<std::string> args = {kServerExe.string(), "--key-file", (top / "key").string(),
                                      "--config", (top / "config.json").string()};
     args.insert(args.end(), more.begin(), more.end());
-    if (!c.spawn(args)) return -1;
+    return args;
+  }
+  // charmaker-server started with arguments(more): its port.
+  int spawn(Child& c, const std::vector<std::string>& more = {}) {
+    if (!c.spawn(arguments(more))) return -1;
     const std::string line = c.firstLine();
     if (line.rfind("listening 127.0.0.1:", 0) != 0) return -1;
     return std::stoi(line.substr(std::string("listening 127.0.0.1:").size()));
@@ -219,19 +223,12 @@ TEST_F(ServerExecutableTest, ServesTheSameProtocolOverTls) {
   EXPECT_NE(refused.startError.find("TLS"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace standins
-
-namespace standins {
-namespace {
-
 TEST_F(ServerExecutableTest, APortThatAnotherServerHoldsExitsWithStatus1) {
   Child first;
   const int port = spawn(first, {"--port", "0"});
   ASSERT_GT(port, 0);
   Child second;
-  ASSERT_TRUE(second.spawn({kServerExe.string(), "--port", std::to_string(port), "--key-file",
-                            (top / "key").string(), "--config", (top / "config.json").string()}));
+  ASSERT_TRUE(second.spawn(arguments({"--port", std::to_string(port)})));
   EXPECT_EQ(second.waitStatus(), 1);
   EXPECT_EQ(second.firstLine(100), "");  // it never claimed the port
   EXPECT_EQ(first.terminate(), 0);

@@ -1,8 +1,6 @@
 // The stand-in's static files: ranges, HEAD, fault modes and paths kept inside the folder.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "tests/standins/server_test_support.h"
 
 namespace standins {
@@ -10,31 +8,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ServerStaticTest : public ::testing::Test {
+class ServerStaticTest : public testing::StaticFolderTest {
  protected:
-  void SetUp() override {
-    top = testing::makeTempDir("server_static_test");
-    ASSERT_FALSE(top.empty());
+  ServerStaticTest() : StaticFolderTest("server_static_test") {}
+  void addFiles() override {
     fs::create_directories(top / "static" / "sub");
-    for (int i = 0; i < 5000; ++i) five += static_cast<char>('a' + (i * 7 + i / 26) % 26);
-    write(top / "static" / "five.bin", five);
     write(top / "static" / "sub" / "inner.bin", "inner");
     write(top / "static" / "empty.bin", "");
     write(top / "secret.txt", "outside");
     fs::create_symlink(top / "secret.txt", top / "static" / "escape");
     fs::create_symlink(top / "static" / "five.bin", top / "static" / "alias");  // stays inside
-    ServerStandinOptions o;
-    o.appId = "com.test.app";
-    o.staticDir = top / "static";
-    f = std::make_unique<testing::StandinFixture>(o);
-    ASSERT_TRUE(f->started) << f->startError;
-  }
-  void TearDown() override {
-    f.reset();
-    fs::remove_all(top);
-  }
-  static void write(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
   }
   std::optional<testing::HttpReply> get(const std::string& file, const std::string& range = "") {
     testing::HttpCall call;
@@ -52,10 +35,6 @@ class ServerStaticTest : public ::testing::Test {
     call.headers = {"Host: " + testing::orderHost()};
     return testing::httpCall(call);
   }
-
-  fs::path top;
-  std::string five;
-  std::unique_ptr<testing::StandinFixture> f;
 };
 
 TEST_F(ServerStaticTest, RangesGiveTheirBytesWithContentRange) {

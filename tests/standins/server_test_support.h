@@ -1,9 +1,11 @@
 #pragma once
 // A server stand-in on a free loopback port and an HTTP client (libcurl) that talks to it
-// with the framework's host names, for the stand-in's own tests; and a bare socket for
-// requests that must reach the server byte for byte as written.
+// with the framework's host names, for the stand-in's own tests; a stand-in serving a
+// folder of static files; and a bare socket for requests that must reach the server byte
+// for byte as written.
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -12,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -216,6 +219,44 @@ class StandinFixture {
 };
 
 inline std::string md5(const std::string& s) { return engine::md5Hex(s); }
+
+// A stand-in that serves the "static/" folder of a scratch folder `top` for the
+// application "com.test.app". The folder holds "five.bin": 5000 letters that change from
+// byte to byte, also kept in `five`; a test adds its own files in addFiles(), before the
+// start.
+class StaticFolderTest : public ::testing::Test {
+ protected:
+  explicit StaticFolderTest(const char* stem) : stem_(stem) {}
+  void SetUp() override {
+    top = makeTempDir(stem_);
+    ASSERT_FALSE(top.empty());
+    std::filesystem::create_directories(top / "static");
+    for (int i = 0; i < 5000; ++i) five += static_cast<char>('a' + (i * 7 + i / 26) % 26);
+    write(top / "static" / "five.bin", five);
+    addFiles();
+    ServerStandinOptions o;
+    o.appId = "com.test.app";
+    o.staticDir = top / "static";
+    f = std::make_unique<StandinFixture>(o);
+    ASSERT_TRUE(f->started) << f->startError;
+  }
+  void TearDown() override {
+    f.reset();
+    std::filesystem::remove_all(top);
+  }
+  virtual void addFiles() {}
+  static void write(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  int port() const { return f->server->port(); }
+
+  std::filesystem::path top;
+  std::string five;
+  std::unique_ptr<StandinFixture> f;
+
+ private:
+  const char* stem_;
+};
 
 // ---- a bare socket
 

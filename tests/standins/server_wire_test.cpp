@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 #include <thread>
 
 #include "tests/standins/server_test_support.h"
@@ -12,7 +11,6 @@
 namespace standins {
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using testing::Form;
 
@@ -23,25 +21,9 @@ std::string trimmed(std::string s) {
   return s.substr(std::min(s.size(), s.find_first_not_of(' ')));
 }
 
-class ServerWireTest : public ::testing::Test {
+class ServerWireTest : public testing::StaticFolderTest {
  protected:
-  void SetUp() override {
-    top = testing::makeTempDir("server_wire_test");
-    ASSERT_FALSE(top.empty());
-    fs::create_directories(top / "static");
-    for (int i = 0; i < 5000; ++i) five += static_cast<char>('a' + (i * 7 + i / 26) % 26);
-    std::ofstream(top / "static" / "five.bin", std::ios::binary) << five;
-    ServerStandinOptions o;
-    o.appId = "com.test.app";
-    o.staticDir = top / "static";
-    f = std::make_unique<testing::StandinFixture>(o);
-    ASSERT_TRUE(f->started) << f->startError;
-  }
-  void TearDown() override {
-    f.reset();
-    fs::remove_all(top);
-  }
-  int port() const { return f->server->port(); }
+  ServerWireTest() : StaticFolderTest("server_wire_test") {}
   // The level save that the stand-in keeps, as its form: unsigned, the text in the body.
   Form levelSave(const std::string& id, const std::string& text) const {
     Form form;
@@ -54,10 +36,6 @@ class ServerWireTest : public ::testing::Test {
     return method + " " + target + " HTTP/1.1\r\nHost: " + host + "\r\n" + more +
            "Connection: close\r\n\r\n";
   }
-
-  fs::path top;
-  std::string five;
-  std::unique_ptr<testing::StandinFixture> f;
 };
 
 TEST_F(ServerWireTest, EveryRangeFormReachesTheStandinsOwnRules) {
