@@ -11,7 +11,6 @@ using network_detail::AsReceived;
 using network_detail::Device;
 using network_detail::PlayerForm;
 using TorvanFW::Reply::AnswerByCode;
-using TorvanFW::Reply::Code;
 using TorvanFW::Reply::Text;
 
 namespace {
@@ -167,15 +166,5 @@ void Network::GetHuodong(std::int64_t last, Callback callback) {
   form["ver"] = Device().appVersion;
   form["pid"] = PlatformNumber();
   const std::string url = Config::huodongurl() + Form_to_Http(form);
-  Post(url, time, 5, "", [callback = std::move(callback)](bool ok, const JObject& obj) {
-    // Not AnswerByCode: every reply is handed on (none too), -1 with a note added.
-    if (!callback) return;
-    if (!ok) {
-      callback(false, error_msg(ErrorCode::NoNetwork));
-      return;
-    }
-    JObject reply = obj;
-    if (reply && Code(*reply) == -1) (*reply)["info"] = "没有新的活动数据";
-    callback(true, reply);
-  });
+  Post(url, time, 5, "", AsReceived(std::move(callback), {{"info", "没有新的活动数据"}}));
 }
