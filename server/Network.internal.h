@@ -19,8 +19,8 @@ inline constexpr std::string_view kSeparator = "|&&|";
 
 inline const engine::platform::DeviceInfo& Device() { return engine::platform::deviceInfo(); }
 
-// The opening fields of the log upload, the feedback and the ranking upload: the
-// request time and the player as those services know them.
+// The opening fields of the log upload, the feedback and the rankings: the request time
+// and the player as those services know them.
 inline Network::Form PlayerForm(std::int64_t time, const Network::UserData& user) {
   Network::Form form;
   form["time"] = std::to_string(time);
