@@ -1,9 +1,6 @@
 // Accounts, the game-server login, cloud saves, rankings, gift codes, level windows and
 // orders against the server stand-in over loopback.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -17,6 +14,7 @@
 #include "server/ErrorCode.h"
 #include "server/ReplyText.h"
 #include "server/ServerConfig.h"
+#include "tests/support/raw_listener.h"
 
 namespace {
 
@@ -695,16 +693,8 @@ TEST_F(Accounts, ARequestWithoutABaseAddressSendsNothingAndFailsAfterItsBudget) 
 }
 
 TEST_F(Accounts, TheRetryBudgetAgainstAClosedPort) {
-  // A port that nothing listens on.
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  const int port = ntohs(a.sin_port);
-  ::close(fd);
+  const int port = test_support::ClosedLoopbackPort();
+  ASSERT_GT(port, 0);
   Network::ConfigureTransport("127.0.0.1:" + std::to_string(port));
   Result r;
   net().GetNotice(0, r.callback());  // retry 5: 6 exchanges, 48 s
