@@ -57,20 +57,6 @@ class Accounts : public LiveServer {
     LiveServer::TearDown();
   }
   Network& net() { return *Network::instance; }
-
-  // Registration, login, server list and the login to s4.
-  void SignIn(const std::string& name = "alice", const std::string& pwd = "pw-alice") {
-    Result reg, login, list, game;
-    net().Register(name, pwd, reg.callback());
-    Settle();
-    net().Login(name, pwd, login.callback());
-    Settle();
-    net().GetServerList(list.callback());
-    Settle();
-    net().Login_Server("s4", game.callback());
-    Settle();
-    ASSERT_TRUE(game.ok) << (game.obj ? engine::dumpJson(*game.obj) : "none");
-  }
 };
 
 TEST_F(Accounts, ALoginWithAnEmptyPasswordSendsNothingAndNeverCallsBack) {
