@@ -3,6 +3,7 @@
 // For those files only.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "engine/platform/services.h"
 #include "server/ErrorCode.h"
 #include "server/Network.h"
+#include "server/ReplyFields.h"
 
 namespace network_detail {
 
@@ -17,8 +19,8 @@ inline constexpr std::string_view kSeparator = "|&&|";
 
 inline const engine::platform::DeviceInfo& Device() { return engine::platform::deviceInfo(); }
 
-// The opening fields of the log upload, the feedback and the ranking upload: the
-// request time and the player as those services know them.
+// The opening fields of the log upload, the feedback and the rankings: the request time
+// and the player as those services know them.
 inline Network::Form PlayerForm(std::int64_t time, const Network::UserData& user) {
   Network::Form form;
   form["time"] = std::to_string(time);
@@ -30,13 +32,25 @@ inline Network::Form PlayerForm(std::int64_t time, const Network::UserData& user
   return form;
 }
 
+// A member that a handler sets on a reply with code -1 before it hands the reply on.
+struct MinusOneNote {
+  const char* member;
+  const char* text;
+};
+
 // Handlers that hand a reply on as received, and a transport failure as NoNetwork (not
-// AnswerByCode: no code is read, and a reply that failed its check is handed on as none).
-inline Network::Callback AsReceived(Network::Callback callback) {
-  return [callback = std::move(callback)](bool ok, const Network::JObject& obj) {
+// AnswerByCode: no code table, and a reply that failed its check is handed on as none).
+// With a note, a reply with code -1 is handed on with the note's member set.
+inline Network::Callback AsReceived(Network::Callback callback,
+                                    std::optional<MinusOneNote> note = std::nullopt) {
+  return [callback = std::move(callback), note](bool ok, const Network::JObject& obj) {
     if (!callback) return;
     if (!ok) {
       callback(false, Network::error_msg(ErrorCode::NoNetwork));
+    } else if (note && obj && TorvanFW::Reply::Code(*obj) == -1) {
+      engine::Json noted = *obj;
+      noted[note->member] = note->text;
+      callback(true, noted);
     } else {
       callback(true, obj);
     }

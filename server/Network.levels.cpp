@@ -156,17 +156,7 @@ void Network::SaveLevel(const std::string& levelid, const std::string& leveldata
   Form form = LevelForm(time, levelid);
   const std::string url = Config::savelevel() + Form_to_Http(form);
   const std::string body = "ldata=" + engine::formEscape(leveldata);
-  Post(url, time, 5, body, [callback = std::move(callback)](bool ok, const JObject& obj) {
-    // Not AnswerByCode: every reply is handed on (none too), -1 with a note added.
-    if (!callback) return;
-    if (!ok) {
-      callback(false, error_msg(ErrorCode::NoNetwork));
-      return;
-    }
-    JObject reply = obj;
-    if (reply && Code(*reply) == -1) (*reply)["msg"] = "更新失败";
-    callback(true, reply);
-  });
+  Post(url, time, 5, body, AsReceived(std::move(callback), {{"msg", "更新失败"}}));
 }
 
 void Network::LoadLevel(const std::string& levelid, Callback callback) {

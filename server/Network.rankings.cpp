@@ -11,10 +11,20 @@ using network_detail::AsReceived;
 using network_detail::Device;
 using network_detail::PlayerForm;
 using TorvanFW::Reply::AnswerByCode;
-using TorvanFW::Reply::Code;
 using TorvanFW::Reply::Text;
 
 namespace {
+
+// The fields that open the ranking reads: the player's, with the country and the
+// continent that the read asks about, and the ranking.
+Network::Form RankingForm(std::int64_t time, const Network::UserData& user, int pmtype,
+                          const std::string& country, const std::string& continent) {
+  Network::Form form = PlayerForm(time, user);
+  form["pmtype"] = std::to_string(pmtype);
+  form["country"] = country;
+  form["continent"] = continent;
+  return form;
+}
 
 // The reply handler of the ranking requests.
 Network::Callback RankingReply(Network::Callback callback) {
@@ -54,50 +64,29 @@ void Network::UploadPM(int pmtype, std::int64_t ceng, std::int64_t endtime, cons
 void Network::GetPM(int pmtype, const std::string& country, const std::string& continent,
                     Callback callback, bool needsum, int count, int start) {
   const std::int64_t time = RequestTime();
-  Form form;
-  form["time"] = std::to_string(time);
-  form["nickname"] = userdata.nickname;
-  form["pmtype"] = std::to_string(pmtype);
-  form["scode"] = userdata.scode;
-  form["country"] = country;
-  form["continent"] = continent;
+  Form form = RankingForm(time, userdata, pmtype, country, continent);
   form["needsum"] = needsum ? "1" : "0";
   form["count"] = std::to_string(count);
   form["start"] = std::to_string(start);
-  form["sid"] = userdata.uid;
   PostGameServer(ServerConfig::getpm, form, {}, time, 5, "", RankingReply(std::move(callback)));
 }
 
 void Network::GetPMHist(int pmtype, std::int64_t endtime, const std::string& country,
                         const std::string& continent, Callback callback, int count, int start) {
   const std::int64_t time = RequestTime();
-  Form form;
-  form["time"] = std::to_string(time);
-  form["nickname"] = userdata.nickname;
-  form["pmtype"] = std::to_string(pmtype);
-  form["scode"] = userdata.scode;
+  Form form = RankingForm(time, userdata, pmtype, country, continent);
   form["end"] = std::to_string(endtime);
-  form["country"] = country;
-  form["continent"] = continent;
   form["count"] = std::to_string(count);
   form["start"] = std::to_string(start);
-  form["sid"] = userdata.uid;
   PostGameServer(ServerConfig::getpmhist, form, {}, time, 5, "", RankingReply(std::move(callback)));
 }
 
 void Network::GetMatch(int pmtype, int ceng, const std::string& country,
                        const std::string& continent, Callback callback, int count) {
   const std::int64_t time = RequestTime();
-  Form form;
-  form["time"] = std::to_string(time);
-  form["nickname"] = userdata.nickname;
-  form["pmtype"] = std::to_string(pmtype);
-  form["scode"] = userdata.scode;
-  form["country"] = country;
-  form["continent"] = continent;
+  Form form = RankingForm(time, userdata, pmtype, country, continent);
   form["ceng"] = std::to_string(ceng);
   form["count"] = std::to_string(count);
-  form["sid"] = userdata.uid;
   PostGameServer(ServerConfig::getmatch, form, {}, time, 5, "", RankingReply(std::move(callback)));
 }
 
@@ -167,15 +156,5 @@ void Network::GetHuodong(std::int64_t last, Callback callback) {
   form["ver"] = Device().appVersion;
   form["pid"] = PlatformNumber();
   const std::string url = Config::huodongurl() + Form_to_Http(form);
-  Post(url, time, 5, "", [callback = std::move(callback)](bool ok, const JObject& obj) {
-    // Not AnswerByCode: every reply is handed on (none too), -1 with a note added.
-    if (!callback) return;
-    if (!ok) {
-      callback(false, error_msg(ErrorCode::NoNetwork));
-      return;
-    }
-    JObject reply = obj;
-    if (reply && Code(*reply) == -1) (*reply)["info"] = "没有新的活动数据";
-    callback(true, reply);
-  });
+  Post(url, time, 5, "", AsReceived(std::move(callback), {{"info", "没有新的活动数据"}}));
 }

@@ -154,22 +154,36 @@ std::optional<engine::Json> ReplyText::Parse(std::string text, std::size_t longS
     std::size_t open, close;
   };
   std::vector<Long> longs;
+  // Whether a string that stays in the text holds an escaped NUL, as a placeholder does:
+  // such a text is parsed whole, so that no string of it is taken for a placeholder.
+  bool nulInText = false;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
     // The parser reads a NUL byte outside a string as the end of the text.
     if (text[i] == '\0') break;
     if (text[i] != '"') continue;
     std::size_t j = i + 1;
-    while (j < n && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
+    bool nul = false;
+    while (j < n && text[j] != '"') {
+      if (text[j] != '\\') {
+        ++j;
+        continue;
+      }
+      nul = nul || text.compare(j + 1, 5, "u0000") == 0;
+      j += 2;
+    }
     if (j >= n) break;  // not closed: the parser refuses the text
+    bool taken = false;
     if (j - i - 1 >= longString) {
       std::size_t k = j + 1;
       while (k < n && JsonSpace(text[k])) ++k;
-      if (k >= n || text[k] != ':') longs.push_back({i, j});
+      taken = k >= n || text[k] != ':';
+      if (taken) longs.push_back({i, j});
     }
+    nulInText = nulInText || (nul && !taken);
     i = j;
   }
-  if (longs.empty()) return engine::parseJson(text);
+  if (longs.empty() || nulInText) return engine::parseJson(text);
 
   std::optional<engine::Json> tree;
   {

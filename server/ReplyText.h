@@ -10,7 +10,8 @@
 // valid escapes and surrogate pairs, valid UTF-8) and put into the tree in their
 // placeholders' places, the last of them unescaped inside the text's own buffer, which
 // becomes that string. The tree is the one the JSON parser would give for the whole
-// text, and a text the parser refuses is refused.
+// text, and a text the parser refuses is refused. (A text with a NUL character escaped in
+// one of its other strings, which a placeholder could be mistaken for, is parsed whole.)
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -1,9 +1,6 @@
 // Accounts, the game-server login, cloud saves, rankings, gift codes, level windows and
 // orders against the server stand-in over loopback.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -17,6 +14,7 @@
 #include "server/ErrorCode.h"
 #include "server/ReplyText.h"
 #include "server/ServerConfig.h"
+#include "tests/support/raw_listener.h"
 
 namespace {
 
@@ -59,20 +57,6 @@ class Accounts : public LiveServer {
     LiveServer::TearDown();
   }
   Network& net() { return *Network::instance; }
-
-  // Registration, login, server list and the login to s4.
-  void SignIn(const std::string& name = "alice", const std::string& pwd = "pw-alice") {
-    Result reg, login, list, game;
-    net().Register(name, pwd, reg.callback());
-    Settle();
-    net().Login(name, pwd, login.callback());
-    Settle();
-    net().GetServerList(list.callback());
-    Settle();
-    net().Login_Server("s4", game.callback());
-    Settle();
-    ASSERT_TRUE(game.ok) << (game.obj ? engine::dumpJson(*game.obj) : "none");
-  }
 };
 
 TEST_F(Accounts, ALoginWithAnEmptyPasswordSendsNothingAndNeverCallsBack) {
@@ -695,16 +679,8 @@ TEST_F(Accounts, ARequestWithoutABaseAddressSendsNothingAndFailsAfterItsBudget) 
 }
 
 TEST_F(Accounts, TheRetryBudgetAgainstAClosedPort) {
-  // A port that nothing listens on.
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  const int port = ntohs(a.sin_port);
-  ::close(fd);
+  const int port = test_support::ClosedLoopbackPort();
+  ASSERT_GT(port, 0);
   Network::ConfigureTransport("127.0.0.1:" + std::to_string(port));
   Result r;
   net().GetNotice(0, r.callback());  // retry 5: 6 exchanges, 48 s

@@ -39,16 +39,7 @@ class CloudSaveSize : public LiveServer {
 TEST_F(CloudSaveSize, AOneMebibyteSaveIsStoredAndLoadsBackEqual) {
   Network& net = *Network::instance;
   ServerConfig::cur_serverurl.clear();
-  Result reg, login, list, game;
-  net.Register("large", "pw-large", reg.callback());
-  Settle();
-  net.Login("large", "pw-large", login.callback());
-  Settle();
-  net.GetServerList(list.callback());
-  Settle();
-  net.Login_Server("s4", game.callback());
-  Settle();
-  ASSERT_TRUE(game.ok) << (game.obj ? engine::dumpJson(*game.obj) : "none");
+  ASSERT_NO_FATAL_FAILURE(SignIn("large", "pw-large"));
   bool first = false;
   net.LoadData<BigRecord>([&](bool, const Network::JObject&, const std::optional<BigRecord>&) {
     first = true;  // takes the save password over

@@ -79,6 +79,21 @@ class LiveServer : public ServerEnv {
     for (float t = 0; t < seconds; t += 0.5f) Step(0.5f);
   }
 
+  // Registration, login, server list and the login to s4.
+  void SignIn(const std::string& name = "alice", const std::string& pwd = "pw-alice") {
+    Network& net = *Network::instance;
+    Result reg, login, list, game;
+    net.Register(name, pwd, reg.callback());
+    Settle();
+    net.Login(name, pwd, login.callback());
+    Settle();
+    net.GetServerList(list.callback());
+    Settle();
+    net.Login_Server("s4", game.callback());
+    Settle();
+    ASSERT_TRUE(game.ok) << (game.obj ? engine::dumpJson(*game.obj) : "none");
+  }
+
   std::unique_ptr<standins::ServerStandin> server_;
   std::unique_ptr<engine::net::HttpClient> client_;
   std::unique_ptr<engine::Scene> scene_;

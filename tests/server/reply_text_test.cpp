@@ -45,6 +45,9 @@ TEST(ReplyText, GivesWhatTheJsonParserGivesForEveryText) {
       // A short string that looks like a placeholder.
       "{\"a\":\"\\u0000long:0\",\"b\":\"" + L + "\"}",
       "{\"a\":\"\\u0000long:1\",\"b\":\"" + L + "\",\"c\":\"" + L + "B\"}",
+      "{\"b\":\"" + L + "\",\"a\":\"\\u0000long:0\"}",
+      "[\"" + L + "\",[\"\\u0000long:0\"]]",
+      "{\"\\u0000long:0\":\"" + L + "\"}",
       // What the parser refuses, inside a long string and around it.
       "{\"a\":\"" + L + "\n\"}",
       "{\"a\":\"" + L + "\x01\"}",

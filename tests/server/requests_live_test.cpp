@@ -2,9 +2,6 @@
 // reply check as the client sees it, retries with their pauses, the cached road.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +13,7 @@
 #include "live_server.h"
 #include "server/Config.h"
 #include "server/ErrorCode.h"
+#include "tests/support/raw_listener.h"
 
 namespace {
 
@@ -188,7 +186,7 @@ TEST_F(SignedRequest, FailureFailureSuccessAnswersOnce) {
   EXPECT_EQ(entries[0].query, entries[2].query);
 }
 
-// The warnings of failed exchanges that mention `url`'s path, in order.
+// The warnings of failed exchanges, in order.
 std::vector<std::string> FailureLines() {
   std::vector<std::string> lines;
   for (const auto& m : engine::recentLog())
@@ -232,15 +230,9 @@ TEST_F(SignedRequest, EachFailedExchangeLogsItsReasonOnceForARunOfTheSame) {
   }
 
   // A transport failure gives libcurl's reason; sixteen refused connections, one line.
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);  // nothing listens on that port now
-  Network::ConfigureTransport("127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+  const int port = test_support::ClosedLoopbackPort();
+  ASSERT_GT(port, 0);
+  Network::ConfigureTransport("127.0.0.1:" + std::to_string(port));
   engine::clearRecentLog();
   Result refused;
   Network::instance->Post(DateUrl(), kNow, 15, "", refused.callback());

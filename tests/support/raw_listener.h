@@ -1,9 +1,6 @@
 #pragma once
-// A TCP listener on 127.0.0.1 at a free port, for tests that must see what reaches a
-// socket: it counts every connection and keeps every byte received, and answers each
-// request head (up to the blank line) with what `answer` gives for it ("" closes the
-// connection without an answer). One connection at a time, on a thread of its own;
-// every wait is bounded, so a failing test cannot hang on it.
+// Raw TCP on 127.0.0.1 for tests that must see what reaches a socket, or that nothing
+// does: a listener (RawListener) and a port that nothing listens on (ClosedLoopbackPort).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -19,20 +16,50 @@
 
 namespace test_support {
 
+// A TCP socket bound to 127.0.0.1 at a port that the system picks, listening when
+// `backlog` is above 0: its descriptor and port, or (-1, 0) when it cannot be had.
+struct LoopbackSocket {
+  int fd = -1;
+  int port = 0;
+};
+
+inline LoopbackSocket BindLoopback(int backlog) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return {};
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      (backlog > 0 && ::listen(fd, backlog) != 0) ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    ::close(fd);
+    return {};
+  }
+  return {fd, ntohs(a.sin_port)};
+}
+
+// A port of 127.0.0.1 that nothing listens on: one the system gave and that was closed
+// again, so a connection to it is refused. 0 when none could be had.
+inline int ClosedLoopbackPort() {
+  const LoopbackSocket s = BindLoopback(0);
+  if (s.fd >= 0) ::close(s.fd);
+  return s.port;
+}
+
+// A TCP listener on 127.0.0.1 at a free port: it counts every connection and keeps every
+// byte received, and answers each request head (up to the blank line) with what `answer`
+// gives for it ("" closes the connection without an answer). One connection at a time,
+// on a thread of its own; every wait is bounded, so a failing test cannot hang on it.
 class RawListener {
  public:
   using Answer = std::function<std::string(const std::string& head)>;
 
   explicit RawListener(Answer answer = {}) : answer_(std::move(answer)) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        ::listen(fd_, 16) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-      return;
-    port_ = ntohs(a.sin_port);
+    const LoopbackSocket s = BindLoopback(16);
+    if (s.fd < 0) return;
+    fd_ = s.fd;
+    port_ = s.port;
     thread_ = std::thread([this] { Run(); });
   }
   ~RawListener() {
