@@ -104,17 +104,7 @@ void BM_ReadFiles(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.folderBytes));
 }
 
-// What the start spends on digests: every record file it reads, checked once.
-void BM_Digest(benchmark::State& state) {
-  Fixture& f = TheFixture();
-  for (auto _ : state) {
-    std::uint64_t all = 0;
-    for (const auto& bytes : f.files) all ^= engine::recordDigest(bytes);
-    benchmark::DoNotOptimize(all);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.folderBytes));
-}
-
+// Every record file that a start reads, through `digest` once.
 template <class Digest>
 void BM_DigestCandidate(benchmark::State& state, Digest digest) {
   Fixture& f = TheFixture();
@@ -125,6 +115,9 @@ void BM_DigestCandidate(benchmark::State& state, Digest digest) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.folderBytes));
 }
+
+// What the start spends on digests: the files' own digest.
+void BM_Digest(benchmark::State& state) { BM_DigestCandidate(state, engine::recordDigest); }
 
 std::uint64_t Xxh3(const std::vector<std::uint8_t>& b) { return XXH3_64bits(b.data(), b.size()); }
 #ifdef CHARMAKER_HAVE_XXH3_DISPATCH

@@ -41,9 +41,9 @@ void ArchiveItemController::ValueInit(UIArchive* archive, const engine::SpritePt
   if (save) SetName(save->name);
 }
 
-engine::SpritePtr ArchiveItemController::ScaledThumbnail(const PlayerManager& player,
-                                                         const PlayerManager::SavePtr& save, int w,
-                                                         int h) {
+engine::Image ArchiveItemController::ScaledThumbnail(const PlayerManager& player,
+                                                     const PlayerManager::SavePtr& save, int w,
+                                                     int h) {
   w = std::clamp(w, 1, PlayerManager::kThumbnailWidth);
   h = std::clamp(h, 1, PlayerManager::kThumbnailHeight);
   // The full picture exists only inside this call.
@@ -65,10 +65,7 @@ engine::SpritePtr ArchiveItemController::ScaledThumbnail(const PlayerManager& pl
       }
     }
   }
-  auto sprite = engine::Sprite::fromImage(full->name, std::move(out));
-  sprite->pivotX = 0;
-  sprite->pivotY = 0;
-  return sprite;
+  return out;
 }
 
 const PlayerManager* ArchiveItemController::Player() const {
@@ -105,9 +102,8 @@ void ArchiveItemController::ShowLazyThumbnail() {
   sprite->rect = {0, 0, tw, th};
   sprite->pivotX = 0;
   sprite->pivotY = 0;
-  sprite->texture = std::make_shared<engine::Texture>([player, s = save, w = tw, h = th] {
-    return engine::Image(ScaledThumbnail(*player, s, w, h)->texture->image());
-  });
+  sprite->texture = std::make_shared<engine::Texture>(
+      [player, s = save, w = tw, h = th] { return ScaledThumbnail(*player, s, w, h); });
   img_Character->sprite = std::move(sprite);
 }
 

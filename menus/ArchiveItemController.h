@@ -45,8 +45,8 @@ class ArchiveItemController : public engine::Component {
   bool ThumbnailDecoded() const;
   // The thumbnail's pixels at w x h: the save's picture scaled with a box filter
   // (premultiplied); an empty or broken thumbnail gives a clear picture.
-  static engine::SpritePtr ScaledThumbnail(const PlayerManager& player,
-                                           const PlayerManager::SavePtr& save, int w, int h);
+  static engine::Image ScaledThumbnail(const PlayerManager& player,
+                                       const PlayerManager::SavePtr& save, int w, int h);
 
  private:
   // Puts an undecoded thumbnail sized for the image as it is drawn now.

@@ -19,7 +19,14 @@ namespace engine {
 
 namespace {
 
-std::uint64_t getLittleU64(const std::uint8_t* p) {
+// The little-endian integers of the format, read from `p`.
+inline std::uint32_t loadU32(const std::uint8_t* p) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
+  return v;
+}
+
+inline std::uint64_t loadU64(const std::uint8_t* p) {
   std::uint64_t v = 0;
   for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
   return v;
@@ -35,9 +42,7 @@ std::uint32_t checkHead(std::span<const std::uint8_t> bytes, std::uint32_t maxVe
     offset = 0;
     return 0;
   }
-  std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i)
-    v |= static_cast<std::uint32_t>(bytes[kRecordMagic.size() + i]) << (8 * i);
+  const std::uint32_t v = loadU32(bytes.data() + kRecordMagic.size());
   offset = kRecordMagic.size();
   if (v == 0) {
     why = "unsupported record file version 0";
@@ -253,15 +258,13 @@ inline bool RecordReader::need(std::size_t n, const char* what) {
 }
 
 inline std::uint32_t RecordReader::getU32() {
-  std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(data_[pos_ + i]) << (8 * i);
+  const std::uint32_t v = loadU32(data_.data() + pos_);
   pos_ += 4;
   return v;
 }
 
 inline std::uint64_t RecordReader::getU64() {
-  std::uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
+  const std::uint64_t v = loadU64(data_.data() + pos_);
   pos_ += 8;
   return v;
 }
@@ -312,7 +315,7 @@ bool RecordReader::readHeader(std::uint32_t maxVersion) {
       return false;
     }
     const std::size_t body = data_.size() - kRecordDigestSize;
-    if (recordDigest(data_.first(body)) != getLittleU64(data_.data() + body)) {
+    if (recordDigest(data_.first(body)) != loadU64(data_.data() + body)) {
       itemStart_ = pos_ = body;
       digestMismatch_ = true;
       fail("damaged: the digest does not match the content");
